@@ -1,0 +1,22 @@
+// Fixed geometry of the men and the attack and legality tests built on it.
+#pragma once
+
+#include <cstdint>
+
+#include "position/types.h"
+
+// Step tables by piece type (pawns are generated apart).
+extern const int8_t piece_dirs[6][8];
+extern const uint8_t piece_dir_count[8];
+extern const uint8_t is_slider[8];
+
+// Tables indexed by (target - origin) + DELTA_BIAS.
+extern uint8_t attack_mask[240];  // bit (1 << type) when that type covers the difference
+extern int8_t ray_step[240];      // unit step of a slider along the difference
+extern uint8_t ray_length[240];   // number of such steps
+
+void init_attack_tables();
+bool path_clear(uint8_t a, uint8_t b);
+bool square_attacked(uint8_t square, int by_colour);
+bool king_line_safe(uint8_t vacated, uint8_t king_square, int kind);
+bool move_was_legal(Move move, bool was_in_check);

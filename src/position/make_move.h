@@ -1,0 +1,23 @@
+// Making and taking back moves, the null move included, and the key history
+// that taking back and the repetition test read.
+#pragma once
+
+#include <cstdint>
+
+#include "position/types.h"
+
+constexpr int KEY_HISTORY_BASE = 100;
+
+// Slot 100 + p holds the key of the position before the move that led to
+// ply p; slots 0..100 hold the game positions before the root.
+extern uint64_t key_history[200];
+
+void make_move(Move move);
+void unmake_move(Move move);
+void make_null_move();
+void unmake_null_move();
+
+// Steps of make_move and unmake_move, exposed for tests.
+int update_castling_for_move(Move move, uint8_t from);
+int pawn_move_special(Move move, uint8_t from);
+void undo_castling_rook(Move move);

@@ -1,0 +1,7 @@
+// Search statistics counters.
+#pragma once
+
+#include <cstdint>
+
+extern uint64_t cuts;
+extern uint64_t cuts_at[5];
