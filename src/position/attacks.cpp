@@ -1,0 +1,123 @@
+#include "position/attacks.h"
+
+#include "position/board.h"
+
+const int8_t piece_dirs[6][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {1, 17, 16, 15, -1, -17, -16, -15},   // king
+    {1, 17, 16, 15, -1, -17, -16, -15},   // queen
+    {1, 16, -1, -16, 0, 0, 0, 0},         // rook
+    {17, 15, -17, -15, 0, 0, 0, 0},       // bishop
+    {18, 33, 31, 14, -18, -33, -31, -14}  // knight
+};
+const uint8_t piece_dir_count[8] = {0, 8, 8, 4, 4, 8, 0, 0};
+const uint8_t is_slider[8] = {0, 0, 1, 1, 1, 0, 0, 0};
+
+uint8_t attack_mask[240];
+int8_t ray_step[240];
+uint8_t ray_length[240];
+
+void init_attack_tables() {
+    for (int type = KING; type <= KNIGHT; ++type) {
+        for (int d = 0; d < piece_dir_count[type]; ++d) {
+            int dir = piece_dirs[type][d];
+            if (!is_slider[type]) {
+                attack_mask[dir + DELTA_BIAS] |= uint8_t(1 << type);
+                continue;
+            }
+            for (int k = 1; k <= 7; ++k) {
+                int delta = dir * k;
+                if (delta < -120 || delta >= 120) continue;
+                attack_mask[delta + DELTA_BIAS] |= uint8_t(1 << type);
+                ray_step[delta + DELTA_BIAS] = int8_t(dir);
+                ray_length[delta + DELTA_BIAS] = uint8_t(k);
+            }
+        }
+    }
+}
+
+bool path_clear(uint8_t a, uint8_t b) {
+    int index = b - a + DELTA_BIAS;
+    int n = ray_length[index];
+    int step = ray_step[index];
+    int sq = a;
+    for (int i = 1; i < n; ++i) {
+        sq += step;
+        if (board[sq] != EMPTY) return false;
+    }
+    return true;
+}
+
+bool square_attacked(uint8_t square, int by) {
+    // Pawns by two probes. A black pawn attacks from above; the probe at
+    // square + 17 may reach the spare entry 136, which is always empty.
+    if (by == BLACK) {
+        if (board[square + 15] == make_code(PAWN, BLACK) ||
+            board[square + 17] == make_code(PAWN, BLACK))
+            return true;
+    } else {
+        if (square > 14 && board[square - 15] == make_code(PAWN, WHITE)) return true;
+        if (square > 16 && board[square - 17] == make_code(PAWN, WHITE)) return true;
+    }
+
+    // The pieces, from the king backwards; the pawns begin where they begin.
+    const PieceList& list = *king_ref[by].list;
+    uint8_t node = king_ref[by].slot;
+    for (;;) {
+        uint8_t from = list.square[node];
+        int t = type_of(board[from]);
+        if (t == PAWN) return false;
+        if (attack_mask[square - from + DELTA_BIAS] & (1 << t)) {
+            if (!is_slider[t]) return true;
+            int index = from - square + DELTA_BIAS;
+            int step = ray_step[index];
+            int n = ray_length[index];
+            int sq = square;
+            bool clear = true;
+            for (int i = 1; i < n; ++i) {
+                sq += step;
+                if (board[sq] != EMPTY) {
+                    clear = false;
+                    break;
+                }
+            }
+            if (clear) return true;
+        }
+        if (node == list.head()) return false;
+        node = list.prev[node];
+    }
+}
+
+bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
+    int step = ray_step[king - vacated + DELTA_BIAS];
+    int sq = king;
+    uint8_t met = EMPTY;
+    for (int i = 0; i < 7; ++i) {
+        sq -= step;
+        if (!on_board(sq)) return true;
+        if (board[sq] != EMPTY) {
+            met = board[sq];
+            break;
+        }
+    }
+    // side_to_move did not move: its sliders are the ones that could pin.
+    if (met == make_code(QUEEN, side_to_move)) return false;
+    if (kind == 6 && met == make_code(ROOK, side_to_move)) return false;
+    if (kind == 8 && met == make_code(BISHOP, side_to_move)) return false;
+    return true;
+}
+
+bool move_was_legal(Move move, bool was_in_check) {
+    int mover = side_to_move ^ 1;
+    uint8_t king = king_square(mover);
+    if (was_in_check || type_of(board[move.to]) == KING || (move.flags & MOVE_EN_PASSANT))
+        return !square_attacked(king, side_to_move);
+
+    // Otherwise only a pin along the line from the king through the origin
+    // square can make the move illegal.
+    uint8_t from = current_record().from;
+    uint8_t m = attack_mask[king - from + DELTA_BIAS];
+    if (m & (1 << ROOK)) return king_line_safe(from, king, 6);
+    if (m & (1 << BISHOP)) return king_line_safe(from, king, 8);
+    return true;
+}

@@ -1,0 +1,224 @@
+#include "position/make_move.h"
+
+#include "eval/material.h"
+#include "position/board.h"
+#include "position/pawn_files.h"
+#include "position/zobrist.h"
+
+uint64_t key_history[200];
+
+static constexpr uint8_t WHITE_RIGHTS = CASTLE_WHITE_KING | CASTLE_WHITE_QUEEN;
+static constexpr uint8_t BLACK_RIGHTS = CASTLE_BLACK_KING | CASTLE_BLACK_QUEEN;
+
+// Slot of the man on sq, walking the list from its head; 0 when unlisted.
+static inline uint8_t find_slot(const PieceList& list, uint8_t sq) {
+    for (uint8_t n = list.head(); n != 0; n = list.next[n])
+        if (list.square[n] == sq) return n;
+    return 0;
+}
+
+int update_castling_for_move(Move move, uint8_t from) {
+    int s = side_to_move;
+    PlyState& rec = current_record();
+    const uint8_t before = ply_record(ply - 1).castling;
+    uint8_t rights = rec.castling;
+
+    if (move.slot == king_ref[s].slot) rights &= s == WHITE ? ~WHITE_RIGHTS : ~BLACK_RIGHTS;
+
+    // Any rook of the mover's colour leaving a corner clears that corner.
+    if (board[from] == make_code(ROOK, s)) {
+        if (s == WHITE) {
+            if (from == SQ_H1) rights &= ~CASTLE_WHITE_KING;
+            if (from == SQ_A1) rights &= ~CASTLE_WHITE_QUEEN;
+        } else {
+            if (from == SQ_H8) rights &= ~CASTLE_BLACK_KING;
+            if (from == SQ_A8) rights &= ~CASTLE_BLACK_QUEEN;
+        }
+    }
+    // An enemy rook taken on its own corner.
+    uint8_t to = move.to;
+    if (board[to] == make_code(ROOK, s ^ 1)) {
+        if (s == WHITE) {
+            if (to == SQ_H8) rights &= ~CASTLE_BLACK_KING;
+            if (to == SQ_A8) rights &= ~CASTLE_BLACK_QUEEN;
+        } else {
+            if (to == SQ_H1) rights &= ~CASTLE_WHITE_KING;
+            if (to == SQ_A1) rights &= ~CASTLE_WHITE_QUEEN;
+        }
+    }
+    rec.castling = rights;
+    if (rights != before) halfmove_clock = 0;
+
+    if (!(move.flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN))) return rights != before ? 1 : 0;
+
+    // Castling moves its rook here, before the king leaves its square.
+    uint8_t base = s == WHITE ? 0 : 112;
+    uint8_t rook_from = base + ((move.flags & MOVE_CASTLE_KING) ? 7 : 0);
+    uint8_t rook_to = base + ((move.flags & MOVE_CASTLE_KING) ? 5 : 3);
+    PieceList& list = piece_list[s];
+    uint8_t rook_slot = find_slot(list, rook_from);
+    rec.rook_slot = rook_slot;
+    board[rook_to] = board[rook_from];
+    board[rook_from] = EMPTY;
+    list.square[rook_slot] = rook_to;
+    halfmove_clock = 0;
+    return 0;
+}
+
+int pawn_move_special(Move move, uint8_t from) {
+    uint8_t to = move.to;
+    int diff = to - from;
+    if (diff == 32 || diff == -32) {
+        // Only a double step beside an enemy pawn opens en passant; off-board
+        // cells beside an a- or h-file target are always empty.
+        uint8_t enemy_pawn = make_code(PAWN, side_to_move ^ 1);
+        if (board[to + 1] == enemy_pawn || board[to - 1] == enemy_pawn) {
+            current_record().ep_file = uint8_t(file_of(to) + 1);
+            return 1;
+        }
+        return 0;
+    }
+    if (move.flags & MOVE_EN_PASSANT) board[side_to_move == WHITE ? to - 16 : to + 16] = EMPTY;
+    return 0;
+}
+
+void make_move(Move move) {
+    const int s = side_to_move;
+    const int o = s ^ 1;
+    const uint8_t to = move.to;
+    const uint8_t flags = move.flags;
+
+    ++ply;
+    PlyState& rec = current_record();
+    rec.castling = ply_record(ply - 1).castling;
+    rec.halfmove = halfmove_clock;
+    ++halfmove_clock;
+
+    rec.captured = board[to];
+    PieceList& own = piece_list[s];
+    const uint8_t from = own.square[move.slot];
+    rec.from = from;
+    rec.to = to;
+
+    int key_flag;
+    if (flags & MOVE_CAPTURE) {
+        uint8_t victim_sq = to;
+        if (flags & MOVE_EN_PASSANT) {
+            victim_sq = s == WHITE ? to - 16 : to + 16;
+            phase_weight_sum[o] -= 1;
+        } else {
+            phase_weight_sum[o] -= phase_weight[type_of(board[to])];
+        }
+        PieceList& theirs = piece_list[o];
+        uint8_t victim_slot = find_slot(theirs, victim_sq);
+        rec.captured_slot = victim_slot;
+        if (victim_slot) theirs.unlink(victim_slot);
+        halfmove_clock = 0;
+        --piece_count[o];
+        key_flag = update_castling_for_move(move, from);
+    } else {
+        // Only kings, queens and rooks (codes up to 7) can change the rights
+        // without capturing; a queen's call finds nothing to clear.
+        key_flag = board[from] <= 7 ? update_castling_for_move(move, from) : 0;
+    }
+
+    rec.ep_file = 0;
+    if (board[from] == make_code(PAWN, s)) {
+        key_flag |= pawn_move_special(move, from);
+        halfmove_clock = 0;
+    }
+
+    board[to] = board[from];
+    board[from] = EMPTY;
+
+    if (uint8_t promo = flags & MOVE_PROMO_MASK) {
+        int new_type = PROMO_TYPE[promo];
+        board[to] = make_code(new_type, s);
+        phase_weight_sum[s] += phase_weight[new_type] - 1;
+        rec.promo_next = own.next[move.slot];
+        // The new piece stands just before the king, whatever its type.
+        own.move_before(move.slot, king_ref[s].slot);
+        halfmove_clock = 0;
+    }
+
+    own.square[move.slot] = to;
+    key_history[KEY_HISTORY_BASE + ply] = hash_key;
+    update_hash_key(move, from, key_flag != 0);
+    update_pawn_files_after_move(board[to], from, move);
+    side_to_move ^= 1;
+}
+
+void undo_castling_rook(Move move) {
+    const int m = side_to_move;
+    PieceList& list = piece_list[m];
+    uint8_t slot = current_record().rook_slot;
+    uint8_t sq = list.square[slot];
+    uint8_t home = (move.flags & MOVE_CASTLE_KING) ? sq + 2 : sq - 3;
+    board[home] = board[sq];
+    board[sq] = EMPTY;
+    list.square[slot] = home;
+}
+
+void unmake_move(Move move) {
+    const int m = side_to_move ^ 1;
+    const int o = m ^ 1;
+    const uint8_t to = move.to;
+    const uint8_t flags = move.flags;
+    PlyState& rec = current_record();
+    const uint8_t from = rec.from;
+    PieceList& own = piece_list[m];
+
+    own.square[move.slot] = from;
+    board[from] = (flags & MOVE_PROMO_MASK) ? make_code(PAWN, m) : board[to];
+    side_to_move ^= 1;
+    board[to] = rec.captured;
+    halfmove_clock = rec.halfmove;
+    hash_key = key_history[KEY_HISTORY_BASE + ply];
+
+    if (flags & MOVE_CAPTURE) {
+        uint8_t c = rec.captured_slot;
+        PieceList& theirs = piece_list[o];
+        if (flags & MOVE_EN_PASSANT) {
+            uint8_t victim_sq = m == WHITE ? to - 16 : to + 16;
+            board[victim_sq] = make_code(PAWN, o);
+            if (c) theirs.square[c] = victim_sq;
+            phase_weight_sum[o] += 1;
+        } else {
+            phase_weight_sum[o] += phase_weight[type_of(rec.captured)];
+        }
+        // Relinking the sentinel (an unlisted victim) changes no link, but
+        // the count must not move either.
+        if (c) theirs.relink(c);
+        ++piece_count[o];
+    }
+
+    if (uint8_t promo = flags & MOVE_PROMO_MASK) {
+        own.move_before(own.prev[king_ref[m].slot], rec.promo_next);
+        phase_weight_sum[m] += 1 - phase_weight[PROMO_TYPE[promo]];
+    }
+
+    if (flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) undo_castling_rook(move);
+
+    update_pawn_files_after_move(board[from], from, move);
+    --ply;
+    const PlyState& back = current_record();
+    mg_score = back.saved_mg;
+    eg_score = back.saved_eg;
+}
+
+void make_null_move() {
+    side_to_move ^= 1;
+    PlyState& next = ply_record(ply + 1);
+    next = current_record();
+    next.ep_file = 0;
+    current_record().to = 0xff;
+    ++ply;
+    hash_key = ~hash_key;
+    key_history[KEY_HISTORY_BASE + ply] = hash_key;
+}
+
+void unmake_null_move() {
+    side_to_move ^= 1;
+    hash_key = ~hash_key;
+    --ply;
+}

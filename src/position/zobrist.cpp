@@ -1,0 +1,84 @@
+#include "position/zobrist.h"
+
+#include <random>
+
+#include "position/board.h"
+
+uint64_t piece_keys[12][8][8];
+uint64_t ep_keys[9];
+uint64_t castle_keys[16];
+
+static inline uint64_t square_key(uint8_t code, uint8_t sq) {
+    return piece_keys[code - 2][file_of(sq)][rank_of(sq)];
+}
+
+void init_zobrist_keys() {
+    reset_board();
+    // A fresh generator with its default seed each time: every new game draws
+    // the same keys. Each key is two consecutive 32-bit outputs, high first.
+    std::mt19937 gen(KEY_SEED);
+    auto draw = [&gen]() {
+        uint64_t high = gen();
+        uint64_t low = gen();
+        return (high << 32) | low;
+    };
+    for (auto& code_keys : piece_keys)
+        for (auto& file_keys : code_keys)
+            for (auto& key : file_keys) key = draw();
+    ep_keys[0] = 0;
+    for (int i = 1; i <= 8; ++i) ep_keys[i] = draw();
+    castle_keys[0] = 0;
+    for (int i = 1; i <= 15; ++i) castle_keys[i] = draw();
+}
+
+void init_hash_and_board() { init_zobrist_keys(); }
+
+uint64_t compute_hash_key() {
+    uint64_t k = 0;
+    for (int side : {side_to_move, side_to_move ^ 1}) {
+        const PieceList& list = piece_list[side];
+        for (uint8_t n = list.head(); n != 0; n = list.next[n]) {
+            uint8_t sq = list.square[n];
+            k ^= square_key(board[sq], sq);
+        }
+    }
+    if (side_to_move == BLACK) k = ~k;
+    const PlyState& rec = current_record();
+    return k ^ castle_keys[rec.castling] ^ ep_keys[rec.ep_file];
+}
+
+void update_hash_key(Move move, uint8_t from, bool flag) {
+    uint8_t to = move.to;
+    uint8_t p = board[to];
+    const PlyState& rec = current_record();
+    const PlyState& parent = ply_record(ply - 1);
+
+    uint64_t k = hash_key ^ square_key(p, to) ^ square_key(p, from);
+    if (rec.captured) k ^= square_key(rec.captured, to);
+    if (parent.ep_file) k ^= ep_keys[parent.ep_file];
+
+    if (move.flags & MOVE_PROMO_MASK) {
+        // Step one put the new piece on from; the pawn was there instead.
+        k ^= square_key(p, from) ^ square_key(make_code(PAWN, side_to_move), from);
+    } else if (move.flags & MOVE_EN_PASSANT) {
+        uint8_t victim = side_to_move == WHITE ? to - 16 : to + 16;
+        k ^= square_key(make_code(PAWN, side_to_move ^ 1), victim);
+    } else if (move.flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) {
+        uint8_t rook = make_code(ROOK, side_to_move);
+        uint8_t base = side_to_move == WHITE ? 0 : 112;
+        if (move.flags & MOVE_CASTLE_KING)
+            k ^= square_key(rook, base + 7) ^ square_key(rook, base + 5);
+        else
+            k ^= square_key(rook, base + 0) ^ square_key(rook, base + 3);
+        k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
+    }
+
+    k = ~k;
+    if (flag) {
+        if (type_of(p) == PAWN && rec.captured == 0)
+            k ^= ep_keys[rec.ep_file];
+        else
+            k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
+    }
+    hash_key = k;
+}
