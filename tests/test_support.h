@@ -6,6 +6,7 @@
 
 #include "eval/material.h"
 #include "position/board.h"
+#include "position/consistency.h"
 #include "position/fen.h"
 #include "position/make_move.h"
 #include "position/zobrist.h"
@@ -29,6 +30,22 @@ inline bool setup_fen(const std::string& fen) {
     compute_material_pst();
     hash_key = compute_hash_key();
     return true;
+}
+
+// Square from text such as "e4".
+inline uint8_t square_of(const char* text) { return make_square(text[1] - '1', text[0] - 'a'); }
+
+// Slot of the man on a square in its colour's list; 0 when unlisted.
+inline uint8_t slot_on(uint8_t sq) {
+    const PieceList& list = piece_list[colour_of(board[sq])];
+    for (uint8_t n = list.head(); n != 0; n = list.next[n])
+        if (list.square[n] == sq) return n;
+    return 0;
+}
+
+// A move built by hand from coordinate text ("e2e4") and its flags.
+inline Move hand_move(const char* text, uint8_t flags = 0) {
+    return make_move_value(square_of(text + 2), slot_on(square_of(text)), flags);
 }
 
 inline std::string test_data_path(const std::string& name) {

@@ -1,0 +1,136 @@
+// The FEN reader: accepted and refused texts, and the position a refusal leaves.
+#include <gtest/gtest.h>
+
+#include "position/fen.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST(Fen, StartPosition) {
+    ASSERT_TRUE(setup_fen(kStart));
+    EXPECT_EQ(side_to_move, WHITE);
+    EXPECT_EQ(ply_record(0).castling, 15);
+    EXPECT_EQ(ply_record(0).ep_file, 0);
+    EXPECT_EQ(halfmove_clock, 0);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(piece_count[c], 16);
+        EXPECT_EQ(phase_weight_sum[c], 48);
+    }
+    EXPECT_EQ(position_inconsistency(true), "");
+    EXPECT_EQ(mg_score, 0);
+    EXPECT_EQ(eg_score, 0);
+}
+
+struct FieldCase {
+    const char* fen;
+    int side;
+    int rights;
+    int ep_file;
+    int clock;
+};
+
+TEST(Fen, FieldsAsRead) {
+    const FieldCase cases[] = {
+        // En passant only beside a pawn of the side to move.
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 15, 0, 0},
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 15, 5, 0},
+        {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3 0 1", BLACK, 0, 5, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", WHITE, 0, 4, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", WHITE, 0, 0, 0},  // rank for the other side
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - i6 0 1", WHITE, 0, 0, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - e9 0 1", WHITE, 0, 0, 0},
+        {"4k3/8/8/pP6/8/8/8/4K3 w - a6 0 1", WHITE, 0, 1, 0},  // beside the a-file
+        {"4k3/8/8/6Pp/8/8/8/4K3 w - h6 0 1", WHITE, 0, 8, 0},
+        // Halfmove clock after either form of the en-passant field.
+        {"4k3/8/8/8/8/8/8/4K3 w - - 12 40", WHITE, 0, 0, 12},
+        {"4k3/8/8/8/8/8/8/4K3 w - e6 12 40", WHITE, 0, 0, 12},
+        {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", WHITE, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 65537 1", WHITE, 0, 0, 1},  // unsigned 16-bit wraps
+        {"4k3/8/8/8/8/8/8/4K3 w - -", WHITE, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - ", WHITE, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - e", WHITE, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - - x", WHITE, 0, 0, 0},
+        // Side letter: only 'b' is Black.
+        {"4k3/8/8/8/8/8/8/4K3 W - - 0 1", WHITE, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 - - - 0 1", WHITE, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", BLACK, 0, 0, 0},
+        // Castling reduced by the king's and rooks' squares; any order, repeats.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", WHITE, 15, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", WHITE, 14, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", WHITE, 12, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w qkQK - 0 1", WHITE, 15, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KKq- - 0 1", WHITE, 9, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", WHITE, 0, 0, 0},
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", WHITE, 7, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2B w KQkq - 0 1", WHITE, 14, 0, 0},  // a bishop is no rook
+        // Nine queens and no pawns: possible by promotion.
+        {"4k3/8/8/8/8/QQQ5/QQQ5/QQQ1K3 w - - 0 1", WHITE, 0, 0, 0},
+        {"4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1", WHITE, 0, 0, 0},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ASSERT_TRUE(setup_fen(c.fen));
+        EXPECT_EQ(side_to_move, c.side);
+        EXPECT_EQ(ply_record(0).castling, c.rights);
+        EXPECT_EQ(ply_record(0).ep_file, c.ep_file);
+        EXPECT_EQ(halfmove_clock, c.clock);
+        EXPECT_EQ(position_inconsistency(true), "");
+    }
+}
+
+TEST(Fen, RefusedTexts) {
+    const char* const refused[] = {
+        "",
+        "4k3/8/8/8/8/8/8/4K3",         // placement alone
+        "4k3/8/8/8/8/8/8/4K3 w",       // placement and side alone
+        "4k3/8/8/8/8/8/8/4K3 w KQkq",  // castling field runs into the end
+        "4k3/8/8/8/8/8/8/4K3 w -",
+        "4k3/8/8/8/8/8/8/4K3 w KX - 0 1",
+        "4k3/8/8/8/8/8/8/4K3 w K",
+        "4k3/8/8/8/8/8/8/4K",  // placement cut short
+        "4k3/8/8/8/8/8/8/9 w - - 0 1",
+        "4k3/8/8/8/8/8/8/x3K3 w - - 0 1",
+        "4kP2/8/8/8/8/8/8/4K3 w - - 0 1",              // pawn on rank 8
+        "4k3/8/8/8/8/8/8/p3K3 w - - 0 1",              // pawn on rank 1
+        "8/8/8/8/8/8/8/4K3 w - - 0 1",                 // no black king
+        "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",              // two white kings
+        "4k3/8/8/8/8/QQQ5/QQQ5/QQQQK3 w - - 0 1",      // ten queens
+        "4k3/8/8/8/8/8/PPPPPPPP/NNN1K3 w - - 0 1",     // third knight with all pawns
+        "4k3/8/8/8/P7/PPPPPPPP/RNBQKBNR/8 w - - 0 1",  // nine pawns... and 17 men
+    };
+    for (const char* fen : refused) {
+        SCOPED_TRACE(fen);
+        EXPECT_FALSE(load_fen(fen));
+    }
+}
+
+TEST(Fen, RefusalLeavesThePreviousPositionIntact) {
+    ASSERT_TRUE(setup_fen("r3k2r/pp3ppp/8/3pP3/8/8/PPP2PPP/R3K2R w Kq d6 17 30"));
+    uint8_t board_before[137];
+    std::memcpy(board_before, board, sizeof(board));
+    PieceList lists_before[2] = {piece_list[0], piece_list[1]};
+    uint64_t key_before = hash_key;
+    PlyState root_before = ply_record(0);
+
+    // Each refusal happens at another point of the reading.
+    for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq",
+                            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQxq - 0 1",
+                            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKKNR b KQkq - 0 1",
+                            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN"}) {
+        SCOPED_TRACE(fen);
+        EXPECT_FALSE(load_fen(fen));
+        EXPECT_EQ(0, std::memcmp(board_before, board, sizeof(board)));
+        EXPECT_EQ(0, std::memcmp(&lists_before[0], &piece_list[0], sizeof(PieceList)));
+        EXPECT_EQ(0, std::memcmp(&lists_before[1], &piece_list[1], sizeof(PieceList)));
+        EXPECT_EQ(hash_key, key_before);
+        EXPECT_EQ(ply_record(0).castling, root_before.castling);
+        EXPECT_EQ(ply_record(0).ep_file, root_before.ep_file);
+        EXPECT_EQ(side_to_move, WHITE);
+        EXPECT_EQ(halfmove_clock, 17);
+        EXPECT_EQ(position_inconsistency(true), "");
+    }
+}
+
+}  // namespace
