@@ -28,9 +28,7 @@ int pst_mg(int t, int c, uint8_t q) {
     return pst[t - 1][0][row][file_of(q)];
 }
 
-int mover_type(const PieceList& list, const Move& m) {
-    return type_of(board[list.square[m.slot]]);
-}
+int mover_type(const PieceList& list, const Move& m) { return type_of(board[list.square[m.slot]]); }
 
 }  // namespace
 

@@ -24,6 +24,19 @@ uint8_t listed_pawn_at(const PieceList& list, int probe, int c) {
     return slot_on_square(list, uint8_t(probe));
 }
 
+// Whether the other side still attacks `square` once the king standing on
+// `from` has left it for `square`: then the king may not capture there.
+// side_to_move is the colour of the man the king would take.
+bool king_capture_refuted(uint8_t square, uint8_t from) {
+    const uint8_t code = board[from];
+    board[from] = EMPTY;  // lines through the king's square open up
+    side_to_move ^= 1;
+    const bool refuted = least_valuable_attacker(square).slot != 0;
+    side_to_move ^= 1;
+    board[from] = code;
+    return refuted;
+}
+
 }  // namespace
 
 // The cheapest man of the side not to move that attacks `square`: pawns
@@ -56,16 +69,22 @@ Attacker least_valuable_attacker(uint8_t square) {
 int16_t see_swap(uint8_t square, int16_t occupant_value, int16_t balance, uint8_t initiator) {
     const Attacker attacker = least_valuable_attacker(square);
     if (attacker.slot == 0) return int16_t(-balance);
+    // The king that moved can be taken: the mark of an illegal king move.
     if (occupant_value == KING_MARK) return int16_t(-KING_MARK);
+
+    PieceList& list = *attacker.list;
+    const uint8_t from = list.square[attacker.slot];
+    const uint8_t code = board[from];
+    // The king is the last man of its list, so when it is the cheapest
+    // attacker it is the only one; it may not take on a square that the
+    // other side still covers, and then nobody can capture.
+    if (type_of(code) == KING && king_capture_refuted(square, from)) return int16_t(-balance);
 
     // Balance of the capturing side after it has taken the occupant.
     const int16_t x = int16_t(occupant_value - balance);
     // The initiator does not go on with a capture that already loses.
     if (side_to_move != initiator && x < -2) return x;
 
-    PieceList& list = *attacker.list;
-    const uint8_t from = list.square[attacker.slot];
-    const uint8_t code = board[from];
     list.unlink(attacker.slot);
     board[from] = EMPTY;
     side_to_move ^= 1;
