@@ -167,7 +167,7 @@ TEST(ScoreMoves, HashKillerAndPvPrecedence) {
     for (const Case& c : cases) {
         start_with_clean_tables();
         if (c.pv) pv_table[0].moves[0] = mv(c.pv);
-        // Stored killers carry an order byte of their own; it takes no part.
+        // Stored killers carry an order byte of their own, which is ignored.
         if (c.killer0) {
             killers[0][0] = mv(c.killer0);
             killers[0][0].order = 77;

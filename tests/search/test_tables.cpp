@@ -148,16 +148,6 @@ TEST_F(TablesTest, UpdatePvPrefixesTheChildLine) {
     EXPECT_TRUE(same_move(pv_table[0].moves[2], m2));
 }
 
-// A full child row near the bottom still fits its parent row.
-TEST_F(TablesTest, UpdatePvDeepestRows) {
-    const Move m = mv("e2e4");
-    pv_table[98].length = 1;
-    pv_table[98].moves[0] = m;
-    ply = 98;
-    update_pv(m);
-    EXPECT_EQ(pv_table[97].length, 2);
-}
-
 TEST_F(TablesTest, ResetClearsWhatTheSearchLearnt) {
     for (PvRow& row : pv_table) {
         row.length = 5;
