@@ -6,7 +6,7 @@ option(OBRIN_DEEP_PERFT "Register the full-depth perft suite tests" OFF)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/perft_suite.cpp)
   if(OBRIN_SANITIZE)
-    set(OBRIN_PERFT_NODE_LIMIT 200000)
+    set(OBRIN_PERFT_NODE_LIMIT 1000000)
   else()
     set(OBRIN_PERFT_NODE_LIMIT 10000000)
   endif()

@@ -139,7 +139,7 @@ TEST(Draw, RepetitionBounds) {
         int clock;
         int game;
         int ply;
-        int distance;  // plies back to the one earlier occurrence
+        int distance;  // plies back to the one earlier occurrence; 0 for none
         int repeated;
     };
     const Case cases[] = {
@@ -156,6 +156,9 @@ TEST(Draw, RepetitionBounds) {
         {"slot 0, from ply 1", 300, 300, 1, 102, 1},
         {"clock large, game plies enough", 300, 20, 0, 20, 1},
         {"clock large, game plies short", 300, 20, 0, 22, 0},
+        // Nowhere: the walk must stop at slot 0 of the history.
+        {"long clock and game, no occurrence", 300, 300, 0, 0, 0},
+        {"long clock and game, no occurrence, deep ply", 300, 300, 40, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +168,7 @@ TEST(Draw, RepetitionBounds) {
         halfmove_clock = uint16_t(c.clock);
         game_ply = c.game;
         ply = c.ply;
-        key_history[KEY_HISTORY_BASE + 1 + c.ply - c.distance] = key;
+        if (c.distance > 0) key_history[KEY_HISTORY_BASE + 1 + c.ply - c.distance] = key;
         EXPECT_EQ(is_repetition(), c.repeated);
     }
     ply = 0;
