@@ -28,9 +28,7 @@ namespace {
 // depth could never match the expected count.
 constexpr int DEEPEST_PERFT = MAX_PLY - 1;
 
-void usage() {
-    std::fprintf(stderr, "usage: perft_suite FILE [--max-depth N] [--max-nodes N]\n");
-}
+void usage() { std::fprintf(stderr, "usage: perft_suite FILE [--max-depth N] [--max-nodes N]\n"); }
 
 bool parse_number(const char* text, uint64_t& value) {
     if (text == nullptr || *text < '0' || *text > '9') return false;
@@ -108,9 +106,8 @@ int main(int argc, char** argv) {
         size_t pos = semi;
         while (pos != std::string::npos) {
             const size_t next = text.find(';', pos + 1);
-            const std::string field =
-                trim(text.substr(pos + 1, next == std::string::npos ? std::string::npos
-                                                                     : next - pos - 1));
+            const std::string field = trim(text.substr(
+                pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1));
             pos = next;
             if (field.empty()) continue;
             int depth = 0;

@@ -164,8 +164,10 @@ void gen_pawn_captures(Move* list, int* count, uint8_t slot, const PieceList& ow
     const int rank = rank_of(from);
     const uint8_t promo = rank == (side == WHITE ? 6 : 1) ? PROMO_QUEEN : 0;
 
-    if (holds_enemy(from + cap1, side)) put(list, n, from + cap1, slot, uint8_t(MOVE_CAPTURE | promo));
-    if (holds_enemy(from + cap2, side)) put(list, n, from + cap2, slot, uint8_t(MOVE_CAPTURE | promo));
+    if (holds_enemy(from + cap1, side))
+        put(list, n, from + cap1, slot, uint8_t(MOVE_CAPTURE | promo));
+    if (holds_enemy(from + cap2, side))
+        put(list, n, from + cap2, slot, uint8_t(MOVE_CAPTURE | promo));
     if (promo && board[from + fwd] == EMPTY) put(list, n, from + fwd, slot, PROMO_QUEEN);
     const int ep = current_record().ep_file;
     if (ep != 0) {

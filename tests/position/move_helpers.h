@@ -51,9 +51,7 @@ inline Move find_move(const std::string& text) {
     return Move{0, 0, NO_MOVE_FLAGS, 0};
 }
 
-inline bool side_in_check() {
-    return square_attacked(king_square(side_to_move), side_to_move ^ 1);
-}
+inline bool side_in_check() { return square_attacked(king_square(side_to_move), side_to_move ^ 1); }
 
 // Makes a legal move one ply deeper in the search line, score halves kept up
 // to date. Returns false (nothing made) for an unknown or illegal move.

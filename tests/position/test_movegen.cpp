@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "position/move_helpers.h"
 #include "position/movegen.h"
 #include "position/ordering.h"
-#include "position/move_helpers.h"
 #include "test_support.h"
 
 using move_helpers::find_move;
@@ -54,24 +54,21 @@ void PrintTo(const Entry& e, std::ostream* os) { *os << e.text << "/" << e.flags
 
 TEST(MoveGen, StartPositionOrderFollowsNewGameLists) {
     setup_start_position();
-    EXPECT_EQ(generated_texts(),
-              (Texts{"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
-                     "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "g1h3", "g1f3", "b1c3",
-                     "b1a3"}));
+    EXPECT_EQ(generated_texts(), (Texts{"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                        "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                        "h2h3", "h2h4", "g1h3", "g1f3", "b1c3", "b1a3"}));
 }
 
 TEST(MoveGen, StartPositionFromFenOrdersKnightsBySquare) {
     ASSERT_TRUE(setup_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
-    EXPECT_EQ(generated_texts(),
-              (Texts{"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
-                     "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1c3", "b1a3", "g1h3",
-                     "g1f3"}));
+    EXPECT_EQ(generated_texts(), (Texts{"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                        "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                        "h2h3", "h2h4", "b1c3", "b1a3", "g1h3", "g1f3"}));
     // Black's reply after 1.e4 walks Black's list the same way.
     ASSERT_TRUE(setup_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
-    EXPECT_EQ(generated_texts(),
-              (Texts{"a7a6", "a7a5", "b7b6", "b7b5", "c7c6", "c7c5", "d7d6", "d7d5", "e7e6", "e7e5",
-                     "f7f6", "f7f5", "g7g6", "g7g5", "h7h6", "h7h5", "b8a6", "b8c6", "g8f6",
-                     "g8h6"}));
+    EXPECT_EQ(generated_texts(), (Texts{"a7a6", "a7a5", "b7b6", "b7b5", "c7c6", "c7c5", "d7d6",
+                                        "d7d5", "e7e6", "e7e5", "f7f6", "f7f5", "g7g6", "g7g5",
+                                        "h7h6", "h7h5", "b8a6", "b8c6", "g8f6", "g8h6"}));
 }
 
 TEST(MoveGen, EveryMoveNamesAManOfTheSideToMove) {
@@ -114,18 +111,34 @@ TEST(MoveGen, PromotingPawnBetweenTwoMen) {
         // White pawn on b7, black knights on a8 and c8, b8 empty: +17 then +15 then the push.
         {"n1n1k3/1P6/8/8/8/8/8/4K3 w - - 0 1",
          "b7",
-         {{"b7c8q", 0x11}, {"b7a8q", 0x11}, {"b7b8q", 0x01},
-          {"b7c8n", 0x12}, {"b7a8n", 0x12}, {"b7b8n", 0x02},
-          {"b7c8r", 0x13}, {"b7a8r", 0x13}, {"b7b8r", 0x03},
-          {"b7c8b", 0x14}, {"b7a8b", 0x14}, {"b7b8b", 0x04}},
+         {{"b7c8q", 0x11},
+          {"b7a8q", 0x11},
+          {"b7b8q", 0x01},
+          {"b7c8n", 0x12},
+          {"b7a8n", 0x12},
+          {"b7b8n", 0x02},
+          {"b7c8r", 0x13},
+          {"b7a8r", 0x13},
+          {"b7b8r", 0x03},
+          {"b7c8b", 0x14},
+          {"b7a8b", 0x14},
+          {"b7b8b", 0x04}},
          {{"b7c8q", 0x11}, {"b7a8q", 0x11}, {"b7b8q", 0x01}}},
         // Black pawn on g2, white rooks on f1 and h1: -17 (f1) then -15 (h1) then the push.
         {"4k3/8/8/8/8/8/6p1/4KR1R b - - 0 1",
          "g2",
-         {{"g2f1q", 0x11}, {"g2h1q", 0x11}, {"g2g1q", 0x01},
-          {"g2f1n", 0x12}, {"g2h1n", 0x12}, {"g2g1n", 0x02},
-          {"g2f1r", 0x13}, {"g2h1r", 0x13}, {"g2g1r", 0x03},
-          {"g2f1b", 0x14}, {"g2h1b", 0x14}, {"g2g1b", 0x04}},
+         {{"g2f1q", 0x11},
+          {"g2h1q", 0x11},
+          {"g2g1q", 0x01},
+          {"g2f1n", 0x12},
+          {"g2h1n", 0x12},
+          {"g2g1n", 0x02},
+          {"g2f1r", 0x13},
+          {"g2h1r", 0x13},
+          {"g2g1r", 0x03},
+          {"g2f1b", 0x14},
+          {"g2h1b", 0x14},
+          {"g2g1b", 0x04}},
          {{"g2f1q", 0x11}, {"g2h1q", 0x11}, {"g2g1q", 0x01}}},
         // Blocked push, own man on one capture square: captures onto a8 only.
         {"nNB1k3/1P6/8/8/8/8/8/4K3 w - - 0 1",
@@ -135,8 +148,14 @@ TEST(MoveGen, PromotingPawnBetweenTwoMen) {
         // A pawn on the a-file looks at one capture square only.
         {"1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1",
          "a7",
-         {{"a7b8q", 0x11}, {"a7a8q", 0x01}, {"a7b8n", 0x12}, {"a7a8n", 0x02},
-          {"a7b8r", 0x13}, {"a7a8r", 0x03}, {"a7b8b", 0x14}, {"a7a8b", 0x04}},
+         {{"a7b8q", 0x11},
+          {"a7a8q", 0x01},
+          {"a7b8n", 0x12},
+          {"a7a8n", 0x02},
+          {"a7b8r", 0x13},
+          {"a7a8r", 0x03},
+          {"a7b8b", 0x14},
+          {"a7a8b", 0x04}},
          {{"a7b8q", 0x11}, {"a7a8q", 0x01}}},
     };
     for (const Case& c : cases) {
@@ -156,14 +175,16 @@ TEST(MoveGen, PawnPushesAndCaptures) {
     const Case cases[] = {
         // Start rank: push, then double step.
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2", {{"e2e3", 0}, {"e2e4", 0}}},
-        {"4k3/8/8/8/8/8/4p3/K7 b - - 0 1", "e2", {{"e2e1q", 1}, {"e2e1n", 2}, {"e2e1r", 3},
-                                                   {"e2e1b", 4}}},
+        {"4k3/8/8/8/8/8/4p3/K7 b - - 0 1",
+         "e2",
+         {{"e2e1q", 1}, {"e2e1n", 2}, {"e2e1r", 3}, {"e2e1b", 4}}},
         {"4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", "e7", {{"e7e6", 0}, {"e7e5", 0}}},
         // Double step blocked on the far square, and on the near square.
         {"4k3/8/8/8/4n3/8/4P3/4K3 w - - 0 1", "e2", {{"e2e3", 0}}},
         {"4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "e2", {}},
         // Captures before the push: +17 (f3) then +15 (d3).
-        {"4k3/8/8/8/8/3n1n2/4P3/4K3 w - - 0 1", "e2",
+        {"4k3/8/8/8/8/3n1n2/4P3/4K3 w - - 0 1",
+         "e2",
          {{"e2f3", 0x10}, {"e2d3", 0x10}, {"e2e3", 0}, {"e2e4", 0}}},
         // An own man is no capture; a pawn off its start rank gets no double step.
         {"4k3/8/8/8/3N1n2/4P3/8/4K3 w - - 0 1", "e3", {{"e3f4", 0x10}, {"e3e4", 0}}},
@@ -189,10 +210,12 @@ TEST(MoveGen, PiecesWalkTheirStepTablesInOrder) {
         // With an own man on a4 the file ends at a3.
         {"4k3/8/8/8/N7/8/8/R3K3 w - - 0 1", "a1", {"a1b1", "a1c1", "a1d1", "a1a2", "a1a3"}},
         // Knight steps +18, +33, +31, +14, -18, -33, -31, -14.
-        {"4k3/8/8/8/3N4/8/8/4K3 w - - 0 1", "d4",
+        {"4k3/8/8/8/3N4/8/8/4K3 w - - 0 1",
+         "d4",
          {"d4f5", "d4e6", "d4c6", "d4b5", "d4b3", "d4c2", "d4e2", "d4f3"}},
         // Bishop +17, +15, -17, -15, each to the first man.
-        {"4k3/8/5p2/8/3B4/8/1P6/4K3 w - - 0 1", "d4",
+        {"4k3/8/5p2/8/3B4/8/1P6/4K3 w - - 0 1",
+         "d4",
          {"d4e5", "d4f6", "d4c5", "d4b6", "d4a7", "d4c3", "d4e3", "d4f2", "d4g1"}},
         // King +1, +17, +16, +15, -1, -17, -16, -15, off-board steps skipped.
         {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "a1", {"a1b1", "a1b2", "a1a2"}},
@@ -278,17 +301,32 @@ TEST(MoveGen, EnPassantOnlyWithTheFileSet) {
         std::vector<Entry> moves;
     };
     const Case cases[] = {
-        {"after d7-d5", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", -1, "e5",
+        {"after d7-d5",
+         "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         -1,
+         "e5",
          {{"e5e6", 0}, {"e5d6", 0x90}}},
         {"no en-passant file", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", -1, "e5", {{"e5e6", 0}}},
-        {"from the other side", "4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", -1, "d5",
+        {"from the other side",
+         "4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1",
+         -1,
+         "d5",
          {{"d5d6", 0}, {"d5e6", 0x90}}},
-        {"pawn on the wrong rank", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", 4, "e4",
+        {"pawn on the wrong rank",
+         "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1",
+         4,
+         "e4",
          {{"e4d5", 0x10}, {"e4e5", 0}}},
         {"pawn two files away", "4k3/8/8/3p1P2/8/8/8/4K3 w - - 0 1", 4, "f5", {{"f5f6", 0}}},
-        {"Black after e2-e4", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", -1, "d4",
+        {"Black after e2-e4",
+         "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",
+         -1,
+         "d4",
          {{"d4d3", 0}, {"d4e3", 0x90}}},
-        {"Black, a-file victim", "4k3/8/8/8/Pp6/8/8/4K3 b - a3 0 1", -1, "b4",
+        {"Black, a-file victim",
+         "4k3/8/8/8/Pp6/8/8/4K3 b - a3 0 1",
+         -1,
+         "b4",
          {{"b4b3", 0}, {"b4a3", 0x90}}},
     };
     for (const Case& c : cases) {

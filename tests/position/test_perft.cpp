@@ -12,8 +12,8 @@
 #include "eval/material.h"
 #include "position/attacks.h"
 #include "position/consistency.h"
-#include "position/movegen.h"
 #include "position/move_helpers.h"
+#include "position/movegen.h"
 #include "position/perft.h"
 #include "test_support.h"
 
@@ -176,8 +176,8 @@ struct CheckedWalk {
 
     void note(const char* when, const std::string& text, const std::string& problem) {
         if (fault.empty() && !problem.empty())
-            fault = std::string(when) + " " + text + " at ply " + std::to_string(ply) + ": " +
-                    problem;
+            fault =
+                std::string(when) + " " + text + " at ply " + std::to_string(ply) + ": " + problem;
     }
 };
 
