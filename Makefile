@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: build test test-asan bench clean format
+.PHONY: build test test-asan perft-deep bench clean format
 
 build:
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
@@ -16,6 +16,12 @@ test-asan:
 	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRIN_SANITIZE=address,undefined
 	cmake --build build/asan -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+# Full-depth perft over both suite files (several minutes), in its own tree.
+perft-deep:
+	cmake -S . -B build/deep $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOBRIN_DEEP_PERFT=ON
+	cmake --build build/deep -j $(JOBS)
+	ctest --test-dir build/deep --output-on-failure -L perft_deep
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
