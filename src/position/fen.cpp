@@ -58,8 +58,6 @@ bool read_fen(const char* fen, FenImage& img) {
             int type = index % 6 + 1;
             if (type == PAWN && (rank == 0 || rank == 7)) return false;
             img.squares[make_square(rank, file)] = make_code(type, colour);
-            ++img.count[colour];
-            img.weight[colour] += phase_weight[type];
             ++file;
         } else {
             return false;  // any other character, the end of the text included
@@ -71,6 +69,14 @@ bool read_fen(const char* fen, FenImage& img) {
         }
     }
     const size_t last = i;
+
+    // Counted on the finished board: a malformed rank can overwrite men
+    // already placed on the next one.
+    for (int sq = 0; sq < 128; ++sq) {
+        if (!on_board(sq) || img.squares[sq] == EMPTY) continue;
+        ++img.count[colour_of(img.squares[sq])];
+        img.weight[colour_of(img.squares[sq])] += phase_weight[type_of(img.squares[sq])];
+    }
 
     for (int c = 0; c < 2; ++c)
         if (!material_possible(img.squares, c, img.count[c])) return false;

@@ -1,6 +1,9 @@
 // The FEN reader: accepted and refused texts, and the position a refusal leaves.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "position/fen.h"
 #include "test_support.h"
 
@@ -68,6 +71,9 @@ TEST(Fen, FieldsAsRead) {
         // Nine queens and no pawns: possible by promotion.
         {"4k3/8/8/8/8/QQQ5/QQQ5/QQQ1K3 w - - 0 1", WHITE, 0, 0, 0},
         {"4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1", WHITE, 0, 0, 0},
+        // A '/' inside a rank returns to its a-file: the men written there are
+        // overwritten, and the counts come from the finished board.
+        {"4k3/p7pp/pp6/8/8/8/8/4K3 w - - 0 1", WHITE, 0, 0, 0},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -131,6 +137,55 @@ TEST(Fen, RefusalLeavesThePreviousPositionIntact) {
         EXPECT_EQ(halfmove_clock, 17);
         EXPECT_EQ(position_inconsistency(true), "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Texts from outside: truncated and mutated FENs are either refused or give a
+// position that passes every consistency check, and reading never runs past
+// the text (the sanitizer build would catch it).
+TEST(Fen, MutatedTextsAreRefusedOrConsistent) {
+    const std::string seeds[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d6 12 40",
+    };
+    const char alphabet[] = "kqrbnpKQRBNP12345678/ -wbe3690x";
+    setup_start_position();  // keys and pawn-file sentinels, as at start-up
+    std::mt19937 rng(12345);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = seeds[round % 3];
+        int edits = 1 + int(rng() % 3);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = rng() % text.size();
+            switch (rng() % 3) {
+                case 0:
+                    text[at] = alphabet[rng() % (sizeof(alphabet) - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1);
+                    break;
+                default:
+                    text.resize(at);
+                    break;
+            }
+            if (text.empty()) break;
+        }
+        // The reader gets a buffer of exactly the text's length plus its end.
+        std::vector<char> exact(text.begin(), text.end());
+        exact.push_back('\0');
+        if (load_fen(exact.data())) {
+            ++accepted;
+            ply = 0;
+            compute_material_pst();
+            hash_key = compute_hash_key();
+            ASSERT_EQ(position_inconsistency(true), "") << text;
+        }
+    }
+    EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
