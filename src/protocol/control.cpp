@@ -1,0 +1,33 @@
+#include "protocol/control.h"
+
+#include "search/driver.h"
+#include "search/timeman.h"
+
+std::atomic<bool> uci_mode{false};
+std::atomic<bool> xboard_mode{false};
+std::atomic<bool> engine_busy{false};
+std::atomic<bool> stop_requested{false};
+std::atomic<bool> infinite_mode{false};
+std::atomic<bool> pondering{false};
+std::atomic<bool> force_mode{false};
+std::atomic<bool> quit_requested{false};
+std::atomic<bool> run_until_told{false};
+
+std::thread search_thread;
+
+void start_search() {
+    // The caller has made sure that a search held here has ended or is
+    // ending: the join only waits for its last lines.
+    if (search_thread.joinable()) search_thread.join();
+    stop_requested.store(false);
+    ponderhit_received.store(false);
+    // Set before the thread exists, so a stop that follows at once is never lost.
+    engine_busy.store(true, std::memory_order_release);
+    search_thread = std::thread(search_main);
+}
+
+void stop_search() {
+    stop_requested.store(true);
+    wake_waiting_search();
+    if (search_thread.joinable()) search_thread.join();
+}

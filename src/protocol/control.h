@@ -1,0 +1,32 @@
+// The protocol modes, the search-control flags and the search thread.
+// The search reads the modes and flags; the front end sets them.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+extern std::atomic<bool> uci_mode;
+extern std::atomic<bool> xboard_mode;
+// A search is running (or the table is being resized). Set by the starter
+// before the thread starts; cleared by the search thread with release order
+// before it writes its result, read with acquire order.
+extern std::atomic<bool> engine_busy;
+extern std::atomic<bool> stop_requested;
+extern std::atomic<bool> infinite_mode;
+extern std::atomic<bool> pondering;
+extern std::atomic<bool> force_mode;
+extern std::atomic<bool> quit_requested;
+
+// The search was asked to run until told otherwise: UCI `go infinite` or
+// xboard `analyze`. Set by those commands before the search starts, cleared
+// by every other start. Unlike infinite_mode it is never inherited.
+extern std::atomic<bool> run_until_told;
+
+extern std::thread search_thread;
+
+// Joins a finished search thread, clears the stop flag, sets engine_busy and
+// starts a new thread on search_main.
+void start_search();
+// Sets the stop flag, wakes a search that waits for ponderhit or stop, and
+// joins the search thread.
+void stop_search();
