@@ -42,7 +42,7 @@ void print_thinking(int score) {
         line += std::to_string(search_depth);
         if (score >= MATE_THRESHOLD) {
             // Mate given at ply p shows as (p + 1) / 2 moves, being mated as minus that.
-        line += " score mate ";
+            line += " score mate ";
             line += std::to_string((32001 - score) / 2);
         } else if (score <= -MATE_THRESHOLD) {
             line += " score mate -";
