@@ -72,7 +72,13 @@ struct PositionSnapshot {
         if (key != hash_key) out += "key ";
         if (clock != halfmove_clock) out += "clock ";
         if (mg != mg_score || eg != eg_score) out += "scores ";
-        if (std::memcmp(&root, &ply_record(0), sizeof(PlyState)) != 0) out += "root-record ";
+        // The saved score halves are scratch space of whoever makes moves next.
+        const PlyState& now = ply_record(0);
+        if (now.captured != root.captured || now.captured_slot != root.captured_slot ||
+            now.from != root.from || now.castling != root.castling ||
+            now.rook_slot != root.rook_slot || now.ep_file != root.ep_file ||
+            now.promo_next != root.promo_next || now.halfmove != root.halfmove || now.to != root.to)
+            out += "root-record ";
         return out;
     }
 };
