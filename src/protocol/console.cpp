@@ -35,12 +35,13 @@ void cmd_perft(std::string args) {
     watch.start();
     const double t0 = watch.elapsed_us();
     nodes = 0;
-    int depth = std::atoi(args.c_str());
+    const int depth = std::atoi(args.c_str());
     // perft makes moves down to ply + depth, and the ply records end at
-    // MAX_PLY - 1: a deeper request is counted to the deepest ply there is.
-    if (depth > MAX_PLY - 1 - ply) depth = MAX_PLY - 1 - ply;
+    // MAX_PLY - 1: a deeper request is refused and counts nothing, as a
+    // malformed depth does (no error line; the five lines show 0).
+    const bool refused = depth > MAX_PLY - 1 - ply;
     max_depth = uint32_t(depth);
-    perft(depth);
+    if (!refused) perft(depth);
     max_depth = DEFAULT_MAX_DEPTH;
     const double dt = watch.elapsed_us() - t0;
     output_line("");
