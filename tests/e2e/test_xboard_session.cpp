@@ -1,9 +1,8 @@
 // xboard sessions with the real engine binary.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "engine_process.h"
+#include "protocol/build_date.h"
 #include "session_helpers.h"
 
 namespace {
@@ -36,9 +35,7 @@ TEST(XboardSession, BuildDateAndFeatureLines) {
     engine.write_line("xboard");
     const auto date = engine.read_line();
     ASSERT_TRUE(date);
-    EXPECT_TRUE(std::regex_match(
-        *date, std::regex(R"(\( build date: [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} \))")))
-        << *date;
+    EXPECT_TRUE(is_build_date_line(*date)) << *date;
     engine.write_line("protover 2");
     EXPECT_EQ(engine.read_line(),
               "feature myname=\"Obrin v.071\" setboard=1 analyze=1 san=0 colors=0 pause=0 "
