@@ -80,8 +80,9 @@ TEST(UciSession, SearchLimits) {
     ASSERT_TRUE(found);
     for (const std::string& line : lines) {
         const size_t at = line.find(" nodes ");
-        if (info_depth(line) > 0 && at != std::string::npos)
+        if (info_depth(line) > 0 && at != std::string::npos) {
             EXPECT_LE(std::atoll(line.c_str() + at + 7), 10000) << line;
+        }
     }
 
     engine.write_line("go movetime 500");

@@ -78,8 +78,11 @@ TEST(XboardSession, GameWithTimeControls) {
     bool found = false;
     const auto lines = engine.collect_until("move ", &found, SEARCH_DEADLINE);
     ASSERT_TRUE(found);
-    for (const std::string& line : lines)
-        if (!starts_with(line, "move ")) EXPECT_LE(std::atoi(line.c_str()), 4) << line;
+    for (const std::string& line : lines) {
+        if (!starts_with(line, "move ")) {
+            EXPECT_LE(std::atoi(line.c_str()), 4) << line;
+        }
+    }
 }
 
 TEST(XboardSession, MemorySetboardForceAndResult) {
