@@ -6,8 +6,9 @@
 
 namespace {
 
-// White: king g6, queen a1; Black: king h8. Qa8 and Qg7 mate at once.
-const char* const MATE_IN_ONE = "7k/8/6K1/8/8/8/8/Q7 w - - 0 1";
+// White: king g6, queen a1; Black: king g8 (off the queen's diagonal, so
+// not in check with White to move). Qa8 and Qg7 mate at once.
+const char* const MATE_IN_ONE = "6k1/8/6K1/8/8/8/8/Q7 w - - 0 1";
 
 TEST(UciSession, IdentificationLines) {
     EngineProcess engine;

@@ -1,6 +1,8 @@
 // xboard sessions with the real engine binary.
 #include <gtest/gtest.h>
 
+// GCC 12 warns falsely inside std::regex in the sanitizer build (-O2).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 
 #include "engine_process.h"

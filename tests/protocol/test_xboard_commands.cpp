@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+// GCC 12 warns falsely inside std::regex in the sanitizer build (-O2).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 
 #include "protocol/xboard.h"

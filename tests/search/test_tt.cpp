@@ -145,7 +145,8 @@ int resize_under_an_address_space_cap() {
 // 1024 MB gets its 134 MB pointer table and then runs out among the arrays.
 TEST_F(TableTest, FailedAllocationKeepsThePreviousTable) {
 #ifdef OBRIN_ASAN
-    GTEST_SKIP() << "an address-space cap does not work with the address sanitizer's shadow";
+    // Its allocator maps from regions reserved at start-up, so the cap never bites.
+    GTEST_SKIP() << "an address-space cap does not limit the address sanitizer's allocator";
 #else
     ASSERT_TRUE(hash_table.resize(1));
     EXPECT_EXIT(std::_Exit(resize_under_an_address_space_cap()), ::testing::ExitedWithCode(0), "");
