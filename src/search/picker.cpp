@@ -68,8 +68,9 @@ Move pick_next_move(Move* list, unsigned i, unsigned* count, bool* have_hash_mov
             *have_hash_move = false;
         }
         if (mode == PICK_CAPTURES) {
+            // gen_captures rates its list with score_captures as it ends; a
+            // second rating would only write the same bytes again.
             *count = unsigned(gen_captures(list));
-            score_captures(list, int(*count));
         } else {
             *count = unsigned(generate_moves(list, GEN_ORDER_ALL, nullptr));
         }
