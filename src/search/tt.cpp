@@ -1,6 +1,9 @@
 #include "search/tt.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstring>
 #include <new>
@@ -35,6 +38,17 @@ void free_buckets(HashEntry** buckets, uint32_t count) {
     delete[] buckets;
 }
 
+// After a table has been freed: the allocator merges the million freed
+// arrays and gives their whole pages back to the system, so that a smaller
+// table really takes less memory. The next table's arrays are then carved
+// in order from the merged space, instead of coming back from the free
+// lists in the order they were freed.
+void release_freed_buckets() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // The pointer table and one array per bucket; nullptr (with everything
 // freed again) when any allocation fails.
 HashEntry** allocate_buckets(uint32_t count, uint32_t ways) {
@@ -44,6 +58,7 @@ HashEntry** allocate_buckets(uint32_t count, uint32_t ways) {
         table[i] = new (std::nothrow) HashEntry[ways];
         if (table[i] == nullptr) {
             free_buckets(table, i);
+            release_freed_buckets();
             return nullptr;
         }
     }
@@ -81,6 +96,7 @@ bool HashTable::allocate(uint32_t mb) {
         // The new table stands before the old one is freed, so a failure
         // above leaves the previous table in use.
         free_buckets(buckets, bucket_count);
+        release_freed_buckets();
         buckets = fresh;
         bucket_count = wanted;
     } else if (buckets == nullptr) {
