@@ -74,6 +74,9 @@ int16_t search(int depth, int16_t alpha, int16_t beta, int reduced) {
             if (i >= count) break;
 
             make_move(move);
+            // A child with depth left probes the table: its bucket loads
+            // while the legality test and the child's first steps run.
+            if (depth > 1) tt_prefetch();
             if (!move_was_legal(move, in_check)) {
                 unmake_move(move);
             } else {
@@ -162,6 +165,7 @@ bool null_move_search(int depth, int16_t beta, bool in_check, int reduced) {
 
     int R = depth >= 7 ? NULL_MOVE_REDUCTION + 1 : NULL_MOVE_REDUCTION;
     if (reduced > 0 && depth - R <= 1) R -= 1;
+    if (depth - 1 - R > 0) tt_prefetch();
 
     const int16_t v = int16_t(-search(depth - 1 - R, int16_t(-beta), int16_t(1 - beta), 0));
 

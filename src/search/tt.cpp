@@ -1,10 +1,12 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -13,6 +15,9 @@
 #include "search/report.h"
 #include "search/search.h"
 #include "search/tables.h"
+
+uintptr_t bucket_layout_base = 0;
+uintptr_t bucket_layout_stride = 0;
 
 namespace {
 
@@ -65,6 +70,60 @@ HashEntry** allocate_buckets(uint32_t count, uint32_t ways) {
     return table;
 }
 
+// The probes read the table at random places, and with 4 kB pages nearly
+// every probe also misses the processor's address-translation cache (twice:
+// the pointer and the bucket). 2 MB pages cover the table with a few dozen
+// translations. The table's memory is advised for them once it is in place:
+// the kernel's background collapsing (khugepaged, where transparent huge
+// pages are enabled on advice) then turns it into 2 MB pages over the next
+// minute or so. Asking before the table is first touched would have every
+// page fault take a whole fresh 2 MB page, which on a virtual machine can
+// take several times as long as the small pages and would delay start-up.
+void advise_huge_pages(const void* first, const void* last_end) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(first) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(last_end) & ~(HUGE_PAGE - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)first;
+    (void)last_end;
+#endif
+}
+
+void advise_huge_pages_for_table(HashEntry* const* table, uint32_t count, uint32_t ways) {
+    advise_huge_pages(table, table + count);
+    // The span of the bucket arrays, which the allocator keeps dense.
+    const auto address = [table](uint32_t i) { return reinterpret_cast<uintptr_t>(table[i]); };
+    uintptr_t low = std::min(address(0), address(count - 1));
+    uintptr_t high = std::max(address(0), address(count - 1));
+    if (bucket_layout_stride == 0)
+        for (uint32_t i = 1; i + 1 < count; ++i) {
+            low = std::min(low, address(i));
+            high = std::max(high, address(i));
+        }
+    advise_huge_pages(reinterpret_cast<const void*>(low),
+                      reinterpret_cast<const void*>(high + ways * sizeof(HashEntry)));
+}
+
+// Finds the even spacing of the bucket arrays, if they have one: the
+// spacing of the last two, accepted when it places all but a few of the
+// arrays (a handful may come from the allocator's free lists first).
+void find_bucket_layout(HashEntry* const* table, uint32_t count) {
+    bucket_layout_base = 0;
+    bucket_layout_stride = 0;
+    if (count < 2) return;
+    const uintptr_t last = reinterpret_cast<uintptr_t>(table[count - 1]);
+    const uintptr_t stride = last - reinterpret_cast<uintptr_t>(table[count - 2]);
+    const uintptr_t base = last - uintptr_t(count - 1) * stride;
+    uint32_t misplaced = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (reinterpret_cast<uintptr_t>(table[i]) != base + uintptr_t(i) * stride) ++misplaced;
+    if (misplaced > count / 64) return;
+    bucket_layout_base = base;
+    bucket_layout_stride = stride;
+}
+
 }  // namespace
 
 uint32_t hash_bucket_count_for(uint32_t mb) {
@@ -105,7 +164,9 @@ bool HashTable::allocate(uint32_t mb) {
         bucket_count = 1;
     }
     mask = bucket_count - 1;
+    find_bucket_layout(buckets, bucket_count);
     clear();
+    advise_huge_pages_for_table(buckets, bucket_count, ways);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "position/board.h"
 #include "position/types.h"
 
 constexpr uint32_t HASH_WAYS = 4;
@@ -26,7 +27,7 @@ struct HashEntry {
 static_assert(sizeof(HashEntry) == 12);
 
 class HashTable {
-public:
+  public:
     HashTable();
     ~HashTable();
     HashTable(const HashTable&) = delete;
@@ -58,6 +59,26 @@ uint32_t hash_bucket_count_for(uint32_t mb);
 
 // Thousandths of the table's entries that hold data.
 uint64_t hash_fill_permill();
+
+// Where the bucket arrays lie when the allocator has placed them evenly
+// spaced (as it does when it hands them out one after another): bucket i at
+// bucket_layout_base + i * bucket_layout_stride. Set at every allocation;
+// the stride is 0 when the arrays are not evenly spaced.
+extern uintptr_t bucket_layout_base;
+extern uintptr_t bucket_layout_stride;
+
+// Starts loading the current position's bucket into the cache, so that the
+// probe a little later finds it there. The address comes from the layout,
+// without reading the pointer table, whose own miss would hold the prefetch
+// up. Only a hint: it changes nothing, and a wrong address costs nothing.
+inline void tt_prefetch() {
+    if (bucket_layout_stride == 0) return;
+    const uint64_t index = uint32_t(hash_key) & hash_table.mask;
+    const char* bucket =
+        reinterpret_cast<const char*>(bucket_layout_base + index * bucket_layout_stride);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + sizeof(HashEntry) * HASH_WAYS - 1);
+}
 
 void resize_hash_table(int mb);
 bool tt_probe(int depth, int16_t* alpha, int16_t beta, HashEntry* entry, bool* have_hash_move);

@@ -90,6 +90,28 @@ TEST_F(TableTest, AllocatedSizes) {
     }
 }
 
+// The bucket layout that the prefetch reads: when one is found, it names
+// the real array of all but a few buckets, across resizes (after which the
+// allocator hands out the freed arrays of the previous table).
+TEST_F(TableTest, BucketLayoutMatchesTheArrays) {
+    for (uint32_t mb : {1u, 16u, 1u, 64u, 0u}) {
+        SCOPED_TRACE(mb);
+        ASSERT_TRUE(hash_table.resize(mb));
+        const uint32_t n = hash_table.bucket_count;
+        if (n < 2) {
+            EXPECT_EQ(bucket_layout_stride, 0u);
+            continue;
+        }
+        if (bucket_layout_stride == 0) continue;  // not evenly spaced: no prefetch
+        uint32_t misplaced = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            if (reinterpret_cast<uintptr_t>(hash_table.buckets[i]) !=
+                bucket_layout_base + uintptr_t(i) * bucket_layout_stride)
+                ++misplaced;
+        EXPECT_LE(misplaced, n / 64);
+    }
+}
+
 bool fits_in_half_of_memory(uint32_t mb) {
     const uint64_t physical = uint64_t(sysconf(_SC_PHYS_PAGES)) * uint64_t(sysconf(_SC_PAGESIZE));
     // The bucket pointer and the 48-byte array as the allocator hands it out.
