@@ -129,8 +129,18 @@ bool read_fen(const char* fen, FenImage& img) {
             int f = letter - 'a';
             int from_rank = img.side == WHITE ? 4 : 3;
             uint8_t pawn = make_code(PAWN, img.side);
-            if ((f > 0 && b[make_square(from_rank, f - 1)] == pawn) ||
-                (f < 7 && b[make_square(from_rank, f + 1)] == pawn))
+            // The double step must be there too: the enemy pawn in front of
+            // the target, the target and the square it came from empty.
+            // Generation and unmake trust the file, so a text from outside
+            // must not name one that no double step made.
+            const int forward = img.side == WHITE ? 1 : -1;
+            const int target_rank = from_rank + forward;
+            const bool double_step =
+                b[make_square(from_rank, f)] == make_code(PAWN, img.side ^ 1) &&
+                b[make_square(target_rank, f)] == EMPTY &&
+                b[make_square(target_rank + forward, f)] == EMPTY;
+            if (double_step && ((f > 0 && b[make_square(from_rank, f - 1)] == pawn) ||
+                                (f < 7 && b[make_square(from_rank, f + 1)] == pawn)))
                 img.ep_file = uint8_t(f + 1);
         }
     }

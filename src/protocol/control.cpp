@@ -12,6 +12,7 @@ std::atomic<bool> pondering{false};
 std::atomic<bool> force_mode{false};
 std::atomic<bool> quit_requested{false};
 std::atomic<bool> run_until_told{false};
+std::atomic<bool> stop_commanded{false};
 
 std::thread search_thread;
 bool search_start_disabled = false;
@@ -22,6 +23,7 @@ void start_search() {
     // ending: the join only waits for its last lines.
     if (search_thread.joinable()) search_thread.join();
     stop_requested.store(false);
+    stop_commanded.store(false);
     ponderhit_received.store(false);
     // Set before the thread exists, so a stop that follows at once is never lost.
     engine_busy.store(true, std::memory_order_release);
@@ -30,6 +32,7 @@ void start_search() {
 
 void stop_search() {
     stop_requested.store(true);
+    stop_commanded.store(true);
     wake_waiting_search();
     if (search_thread.joinable()) search_thread.join();
 }

@@ -22,6 +22,11 @@ extern std::atomic<bool> quit_requested;
 // by every other start. Unlike infinite_mode it is never inherited.
 extern std::atomic<bool> run_until_told;
 
+// A command has stopped the running search through stop_search. Cleared by
+// start_search; a search that waits after its deepening (see search_main)
+// ends its wait on it.
+extern std::atomic<bool> stop_commanded;
+
 extern std::thread search_thread;
 
 // While set, start_search starts nothing: the fuzz target runs every command
