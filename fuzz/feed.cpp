@@ -56,7 +56,7 @@ void reset_engine() {
     pondering = false;
     run_until_told = false;
     quit_requested = false;
-    if (hash_table.bucket_count != hash_bucket_count_for(1)) resize_hash_table(1);
+    if (hash_table.bucket_count != 1) resize_hash_table(0);
     new_game();
     max_depth = DEFAULT_MAX_DEPTH;
     moves_to_go = 0;
@@ -67,9 +67,9 @@ void reset_engine() {
     force_mode = true;
 }
 
-void run_line(const std::string& raw) {
-    // The loop hands on the buffer's text: it ends at a NUL byte.
-    const std::string line = capped(raw.substr(0, raw.find('\0')));
+// The loop hands on the buffer's text, which ends at a NUL byte.
+void run_line(const char* buffer) {
+    const std::string line = capped(buffer);
     if (!dispatch_command(line)) handle_line(line);
     const std::string fault = position_inconsistency(false);
     if (!fault.empty()) {
@@ -84,27 +84,18 @@ void run_line(const std::string& raw) {
 void feed_setup() {
     search_start_disabled = true;
     set_output_sink([](const std::string&) {});
-    resize_hash_table(1);
 }
 
 void feed_commands(const uint8_t* data, size_t size) {
     reset_engine();
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    // One read takes at most LINE_BUFFER_SIZE - 1 characters up to a line
-    // feed; a longer line is read as consecutive pieces. A last line without
-    // its line feed is still a line.
-    constexpr size_t piece = LINE_BUFFER_SIZE - 1;
-    size_t pos = 0;
-    while (pos < input.size() && !quit_requested) {
-        size_t end = input.find('\n', pos);
-        const bool has_feed = end != std::string::npos;
-        if (!has_feed) end = input.size();
-        if (end - pos > piece) {
-            run_line(input.substr(pos, piece));
-            pos += piece;
-            continue;
-        }
-        run_line(input.substr(pos, end - pos));
-        pos = has_feed ? end + 1 : end;
-    }
+    if (size == 0) return;
+    // The bytes are read as the line loop reads standard input, by the same
+    // reader: at most LINE_BUFFER_SIZE - 1 characters up to a line feed, a
+    // longer line as consecutive pieces, a last line without its line feed
+    // still a line.
+    std::FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    if (in == nullptr) std::abort();
+    static char line[LINE_BUFFER_SIZE];
+    while (!quit_requested && read_input_line(in, line)) run_line(line);
+    std::fclose(in);
 }

@@ -8,11 +8,13 @@
 
 // Largest table the fed commands may ask for, in megabytes: larger Hash and
 // memory values are lowered to it (they only make the run slow and big).
-constexpr int FEED_MAX_HASH_MB = 2;
-// Deepest perft the fed commands may ask for.
-constexpr int FEED_MAX_PERFT_DEPTH = 3;
+// Each input starts with the smallest table, since every new game clears it.
+constexpr int FEED_MAX_HASH_MB = 1;
+// Deepest perft the fed commands may ask for: a deeper count runs the same
+// code over more leaves, and only slows the search for new paths.
+constexpr int FEED_MAX_PERFT_DEPTH = 2;
 
-// Once per process: output to nowhere, no search thread ever, a small table.
+// Once per process: output to nowhere, no search thread ever.
 void feed_setup();
 
 // Resets the engine to its start-up state, splits the bytes into lines as the
