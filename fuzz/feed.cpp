@@ -71,7 +71,7 @@ void reset_engine() {
 void run_line(const char* buffer) {
     const std::string line = capped(buffer);
     if (!dispatch_command(line)) handle_line(line);
-    const std::string fault = position_inconsistency(false);
+    const std::string fault = position_inconsistency(true);
     if (!fault.empty()) {
         std::fprintf(stderr, "position inconsistent after line \"%s\": %s\n", line.c_str(),
                      fault.c_str());

@@ -20,5 +20,6 @@ void feed_setup();
 // Resets the engine to its start-up state, splits the bytes into lines as the
 // line loop reads them and hands each to the dispatcher (and, when it names
 // no command, to the move path). After every line the position must pass the
-// consistency check; otherwise it prints the line and aborts.
+// consistency check, score halves included; otherwise it prints the line and
+// aborts.
 void feed_commands(const uint8_t* data, size_t size);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+// GCC 12 warns falsely inside std::regex in the sanitizer builds (-O2).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <string>
 #include <thread>
