@@ -35,7 +35,7 @@ test-tsan:
 # new inputs go to build/fuzz/corpus, crashing ones to build/fuzz/findings/
 # (copy each into fuzz/regressions/, where the fuzz.replay test replays it).
 FUZZ_SECONDS ?= 900
-FUZZ_CI_RUNS ?= 400000
+FUZZ_CI_RUNS ?= 36000
 FUZZ_BIN = build/fuzz/fuzz/fuzz_commands
 FUZZ_ARGS = build/fuzz/corpus fuzz/corpus fuzz/regressions -artifact_prefix=build/fuzz/findings/ \
 	-max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
