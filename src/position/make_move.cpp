@@ -6,6 +6,7 @@
 #include "position/zobrist.h"
 
 uint64_t key_history[200];
+int8_t pawn_file_undo[MAX_PLY + PRE_ROOT_PLIES][6];
 
 static constexpr uint8_t WHITE_RIGHTS = CASTLE_WHITE_KING | CASTLE_WHITE_QUEEN;
 static constexpr uint8_t BLACK_RIGHTS = CASTLE_BLACK_KING | CASTLE_BLACK_QUEEN;
@@ -15,6 +16,42 @@ static inline uint8_t find_slot(const PieceList& list, uint8_t sq) {
     for (uint8_t n = list.head(); n != 0; n = list.next[n])
         if (list.square[n] == sq) return n;
     return 0;
+}
+
+// Relative rank of a square for a colour.
+static inline int relative_rank(uint8_t sq, int colour) {
+    return colour == WHITE ? rank_of(sq) : 7 - rank_of(sq);
+}
+
+// A quiet pawn push from relative rank r0 to r1 on one file: no other pawn of
+// the colour stands on r0..r1 of that file, so the rearmost and the foremost
+// pawn move along with it when it was one of them and stay put otherwise. The
+// same rule with r0 and r1 exchanged takes the push back.
+static inline void push_pawn_file(int file, int colour, int r0, int r1) {
+    int32_t& rear = pawn_rear[file + 1][colour];
+    int32_t& front = pawn_front[file + 1][colour];
+    if (rear == r0) rear = r1;
+    if (front == r0) front = r1;
+}
+
+// Pawn captures, promotions and captures of pawns change the files of the
+// target and the origin: the three entries are kept in the new ply's undo
+// row for unmake_move and then rescanned from the board.
+static inline void save_pawn_files(int8_t* undo, int to_file, int from_file, int s) {
+    undo[0] = int8_t(pawn_rear[to_file + 1][s]);
+    undo[1] = int8_t(pawn_front[to_file + 1][s]);
+    undo[2] = int8_t(pawn_rear[from_file + 1][s]);
+    undo[3] = int8_t(pawn_front[from_file + 1][s]);
+    undo[4] = int8_t(pawn_rear[to_file + 1][s ^ 1]);
+    undo[5] = int8_t(pawn_front[to_file + 1][s ^ 1]);
+}
+static inline void restore_pawn_files(const int8_t* undo, int to_file, int from_file, int s) {
+    pawn_rear[to_file + 1][s ^ 1] = undo[4];
+    pawn_front[to_file + 1][s ^ 1] = undo[5];
+    pawn_rear[from_file + 1][s] = undo[2];
+    pawn_front[from_file + 1][s] = undo[3];
+    pawn_rear[to_file + 1][s] = undo[0];
+    pawn_front[to_file + 1][s] = undo[1];
 }
 
 int update_castling_for_move(Move move, uint8_t from) {
@@ -123,7 +160,8 @@ void make_move(Move move) {
     }
 
     rec.ep_file = 0;
-    if (board[from] == make_code(PAWN, s)) {
+    const bool mover_is_pawn = board[from] == make_code(PAWN, s);
+    if (mover_is_pawn) {
         key_flag |= pawn_move_special(move, from);
         halfmove_clock = 0;
     }
@@ -144,7 +182,12 @@ void make_move(Move move) {
     own.square[move.slot] = to;
     key_history[KEY_HISTORY_BASE + ply] = hash_key;
     update_hash_key(move, from, key_flag != 0);
-    update_pawn_files_after_move(board[to], from, move);
+    if (mover_is_pawn && flags == 0) {
+        push_pawn_file(file_of(to), s, relative_rank(from, s), relative_rank(to, s));
+    } else if (mover_is_pawn || type_of(rec.captured) == PAWN || (flags & MOVE_EN_PASSANT)) {
+        save_pawn_files(pawn_file_undo[ply + PRE_ROOT_PLIES], file_of(to), file_of(from), s);
+        update_pawn_files_after_move(board[to], from, move);
+    }
     side_to_move ^= 1;
 }
 
@@ -199,7 +242,12 @@ void unmake_move(Move move) {
 
     if (flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) undo_castling_rook(move);
 
-    update_pawn_files_after_move(board[from], from, move);
+    // The pawn-file entries the move changed, back as they were.
+    const bool mover_is_pawn = board[from] == make_code(PAWN, m);
+    if (mover_is_pawn && flags == 0)
+        push_pawn_file(file_of(to), m, relative_rank(to, m), relative_rank(from, m));
+    else if (mover_is_pawn || type_of(rec.captured) == PAWN || (flags & MOVE_EN_PASSANT))
+        restore_pawn_files(pawn_file_undo[ply + PRE_ROOT_PLIES], file_of(to), file_of(from), m);
     --ply;
     const PlyState& back = current_record();
     mg_score = back.saved_mg;
