@@ -54,35 +54,42 @@ static inline void restore_pawn_files(const int8_t* undo, int to_file, int from_
     pawn_front[to_file + 1][s] = undo[1];
 }
 
+namespace {
+
+// The castling rights that stay when a man leaves a square and when a man
+// arrives on one. A right is kept only while its king and its rook stand on
+// their first squares, so the man leaving e1 or a corner is that king or
+// rook, and a man arriving on a corner that still has its right takes the
+// rook there. Nothing arriving on e1 or e8 clears a right: a king captured
+// there (in the capture search) keeps the rights as they are.
+struct CastleKeep {
+    uint8_t leave[128];
+    uint8_t arrive[128];
+};
+
+constexpr CastleKeep make_castle_keep() {
+    CastleKeep keep{};
+    for (int sq = 0; sq < 128; ++sq) keep.leave[sq] = keep.arrive[sq] = 15;
+    keep.leave[SQ_E1] = 15 & ~WHITE_RIGHTS;
+    keep.leave[SQ_E8] = 15 & ~BLACK_RIGHTS;
+    keep.leave[SQ_H1] = keep.arrive[SQ_H1] = 15 & ~CASTLE_WHITE_KING;
+    keep.leave[SQ_A1] = keep.arrive[SQ_A1] = 15 & ~CASTLE_WHITE_QUEEN;
+    keep.leave[SQ_H8] = keep.arrive[SQ_H8] = 15 & ~CASTLE_BLACK_KING;
+    keep.leave[SQ_A8] = keep.arrive[SQ_A8] = 15 & ~CASTLE_BLACK_QUEEN;
+    return keep;
+}
+
+constexpr CastleKeep castle_keep = make_castle_keep();
+
+}  // namespace
+
 int update_castling_for_move(Move move, uint8_t from) {
     int s = side_to_move;
     PlyState& rec = current_record();
     const uint8_t before = ply_record(ply - 1).castling;
-    uint8_t rights = rec.castling;
-
-    if (move.slot == king_ref[s].slot) rights &= s == WHITE ? ~WHITE_RIGHTS : ~BLACK_RIGHTS;
-
-    // Any rook of the mover's colour leaving a corner clears that corner.
-    if (board[from] == make_code(ROOK, s)) {
-        if (s == WHITE) {
-            if (from == SQ_H1) rights &= ~CASTLE_WHITE_KING;
-            if (from == SQ_A1) rights &= ~CASTLE_WHITE_QUEEN;
-        } else {
-            if (from == SQ_H8) rights &= ~CASTLE_BLACK_KING;
-            if (from == SQ_A8) rights &= ~CASTLE_BLACK_QUEEN;
-        }
-    }
-    // An enemy rook taken on its own corner.
-    uint8_t to = move.to;
-    if (board[to] == make_code(ROOK, s ^ 1)) {
-        if (s == WHITE) {
-            if (to == SQ_H8) rights &= ~CASTLE_BLACK_KING;
-            if (to == SQ_A8) rights &= ~CASTLE_BLACK_QUEEN;
-        } else {
-            if (to == SQ_H1) rights &= ~CASTLE_WHITE_KING;
-            if (to == SQ_A1) rights &= ~CASTLE_WHITE_QUEEN;
-        }
-    }
+    // The king's move clears both rights of its side, a rook leaving its
+    // corner and a rook taken on its corner clear that corner's right.
+    const uint8_t rights = rec.castling & castle_keep.leave[from] & castle_keep.arrive[move.to];
     rec.castling = rights;
     if (rights != before) halfmove_clock = 0;
 
@@ -152,12 +159,8 @@ void make_move(Move move) {
         if (victim_slot) theirs.unlink(victim_slot);
         halfmove_clock = 0;
         --piece_count[o];
-        key_flag = update_castling_for_move(move, from);
-    } else {
-        // Only kings, queens and rooks (codes up to 7) can change the rights
-        // without capturing; a queen's call finds nothing to clear.
-        key_flag = board[from] <= 7 ? update_castling_for_move(move, from) : 0;
     }
+    key_flag = update_castling_for_move(move, from);
 
     rec.ep_file = 0;
     const bool mover_is_pawn = board[from] == make_code(PAWN, s);
