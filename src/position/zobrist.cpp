@@ -48,37 +48,39 @@ uint64_t compute_hash_key() {
 }
 
 void update_hash_key(Move move, uint8_t from, bool flag) {
-    uint8_t to = move.to;
-    uint8_t p = board[to];
+    const uint8_t to = move.to;
+    const uint8_t flags = move.flags;
+    const int s = side_to_move;
+    const uint8_t p = board[to];
     const PlyState& rec = current_record();
     const PlyState& parent = ply_record(ply - 1);
 
-    uint64_t k = hash_key ^ square_key(p, to) ^ square_key(p, from);
+    // The man that left from was the pawn when the move promoted. The old
+    // en-passant possibility ends (ep_keys[0] is 0).
+    const uint8_t left = (flags & MOVE_PROMO_MASK) ? make_code(PAWN, s) : p;
+    uint64_t k = hash_key ^ square_key(p, to) ^ square_key(left, from) ^ ep_keys[parent.ep_file];
     if (rec.captured) k ^= square_key(rec.captured, to);
-    if (parent.ep_file) k ^= ep_keys[parent.ep_file];
 
-    if (move.flags & MOVE_PROMO_MASK) {
-        // Step one put the new piece on from; the pawn was there instead.
-        k ^= square_key(p, from) ^ square_key(make_code(PAWN, side_to_move), from);
-    } else if (move.flags & MOVE_EN_PASSANT) {
-        uint8_t victim = side_to_move == WHITE ? to - 16 : to + 16;
-        k ^= square_key(make_code(PAWN, side_to_move ^ 1), victim);
-    } else if (move.flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) {
-        uint8_t rook = make_code(ROOK, side_to_move);
-        uint8_t base = side_to_move == WHITE ? 0 : 112;
-        if (move.flags & MOVE_CASTLE_KING)
-            k ^= square_key(rook, base + 7) ^ square_key(rook, base + 5);
-        else
-            k ^= square_key(rook, base + 0) ^ square_key(rook, base + 3);
-        k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
+    if (flags & (MOVE_EN_PASSANT | MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) [[unlikely]] {
+        if (flags & MOVE_EN_PASSANT) {
+            const uint8_t victim = s == WHITE ? to - 16 : to + 16;
+            k ^= square_key(make_code(PAWN, s ^ 1), victim);
+        } else {
+            const uint8_t rook = make_code(ROOK, s);
+            const uint8_t base = s == WHITE ? 0 : 112;
+            if (flags & MOVE_CASTLE_KING)
+                k ^= square_key(rook, base + 7) ^ square_key(rook, base + 5);
+            else
+                k ^= square_key(rook, base + 0) ^ square_key(rook, base + 3);
+            k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
+        }
     }
 
     k = ~k;
-    if (flag) {
-        if (type_of(p) == PAWN && rec.captured == 0)
-            k ^= ep_keys[rec.ep_file];
-        else
-            k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
-    }
+    // The flag stands for new rights or a new en-passant file, never both:
+    // a double step changes no rights, and a move that changes them sets no
+    // en-passant file (ep_keys[0] is 0 and equal rights cancel).
+    if (flag) [[unlikely]]
+        k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling] ^ ep_keys[rec.ep_file];
     hash_key = k;
 }
