@@ -83,115 +83,150 @@ constexpr CastleKeep castle_keep = make_castle_keep();
 
 }  // namespace
 
-int update_castling_for_move(Move move, uint8_t from) {
-    int s = side_to_move;
-    PlyState& rec = current_record();
-    const uint8_t before = ply_record(ply - 1).castling;
-    // The king's move clears both rights of its side, a rook leaving its
-    // corner and a rook taken on its corner clear that corner's right.
-    const uint8_t rights = rec.castling & castle_keep.leave[from] & castle_keep.arrive[move.to];
-    rec.castling = rights;
-    if (rights != before) halfmove_clock = 0;
-
-    if (!(move.flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN))) return rights != before ? 1 : 0;
-
-    // Castling moves its rook here, before the king leaves its square.
-    uint8_t base = s == WHITE ? 0 : 112;
-    uint8_t rook_from = base + ((move.flags & MOVE_CASTLE_KING) ? 7 : 0);
-    uint8_t rook_to = base + ((move.flags & MOVE_CASTLE_KING) ? 5 : 3);
+// Castling moves its rook on the board and in the list, before the king
+// leaves its square, and keeps the rook's slot in the record.
+static inline void castle_rook(PlyState& rec, int s, uint8_t flags) {
+    const uint8_t base = s == WHITE ? 0 : 112;
+    const uint8_t rook_from = base + ((flags & MOVE_CASTLE_KING) ? 7 : 0);
+    const uint8_t rook_to = base + ((flags & MOVE_CASTLE_KING) ? 5 : 3);
     PieceList& list = piece_list[s];
-    uint8_t rook_slot = find_slot(list, rook_from);
+    const uint8_t rook_slot = find_slot(list, rook_from);
     rec.rook_slot = rook_slot;
     board[rook_to] = board[rook_from];
     board[rook_from] = EMPTY;
     list.square[rook_slot] = rook_to;
+}
+
+// The rights left after a move from `from` to `to`: the king's move clears
+// both rights of its side, a rook leaving its corner and a rook taken on its
+// corner clear that corner's right.
+static inline uint8_t rights_after(uint8_t rights, uint8_t from, uint8_t to) {
+    return rights & castle_keep.leave[from] & castle_keep.arrive[to];
+}
+
+// The en-passant file + 1 that a double step to `to` opens: only beside an
+// enemy pawn; off-board cells beside an a- or h-file target are always empty.
+static inline uint8_t double_step_ep_file(uint8_t to, int enemy) {
+    const uint8_t enemy_pawn = make_code(PAWN, enemy);
+    return board[to + 1] == enemy_pawn || board[to - 1] == enemy_pawn ? uint8_t(file_of(to) + 1)
+                                                                      : 0;
+}
+
+int update_castling_for_move(Move move, uint8_t from) {
+    PlyState& rec = current_record();
+    const uint8_t before = ply_record(ply - 1).castling;
+    const uint8_t rights = rights_after(rec.castling, from, move.to);
+    rec.castling = rights;
+    if (rights != before) halfmove_clock = 0;
+    if (!(move.flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN))) return rights != before ? 1 : 0;
+    castle_rook(rec, side_to_move, move.flags);
     halfmove_clock = 0;
     return 0;
 }
 
 int pawn_move_special(Move move, uint8_t from) {
-    uint8_t to = move.to;
-    int diff = to - from;
+    const uint8_t to = move.to;
+    const int diff = to - from;
     if (diff == 32 || diff == -32) {
-        // Only a double step beside an enemy pawn opens en passant; off-board
-        // cells beside an a- or h-file target are always empty.
-        uint8_t enemy_pawn = make_code(PAWN, side_to_move ^ 1);
-        if (board[to + 1] == enemy_pawn || board[to - 1] == enemy_pawn) {
-            current_record().ep_file = uint8_t(file_of(to) + 1);
-            return 1;
-        }
-        return 0;
+        const uint8_t ep_file = double_step_ep_file(to, side_to_move ^ 1);
+        if (ep_file == 0) return 0;
+        current_record().ep_file = ep_file;
+        return 1;
     }
     if (move.flags & MOVE_EN_PASSANT) board[side_to_move == WHITE ? to - 16 : to + 16] = EMPTY;
     return 0;
 }
 
+// The steps of update_castling_for_move, pawn_move_special and
+// update_hash_key are written out here with the position's scalars held in
+// locals: every byte stored to the board or a list may alias them, and the
+// compiler would otherwise load them again after each store.
 void make_move(Move move) {
     const int s = side_to_move;
     const int o = s ^ 1;
     const uint8_t to = move.to;
+    const uint8_t slot = move.slot;
     const uint8_t flags = move.flags;
-
-    ++ply;
-    PlyState& rec = current_record();
-    rec.castling = ply_record(ply - 1).castling;
-    rec.halfmove = halfmove_clock;
-    ++halfmove_clock;
-
-    rec.captured = board[to];
+    const int new_ply = ply + 1;
+    PlyState& rec = ply_state[new_ply + PRE_ROOT_PLIES];
+    const PlyState& parent = ply_state[new_ply - 1 + PRE_ROOT_PLIES];
     PieceList& own = piece_list[s];
-    const uint8_t from = own.square[move.slot];
+    const uint8_t from = own.square[slot];
+    const uint8_t man = board[from];
+    const uint8_t captured = board[to];
+    const uint8_t old_rights = parent.castling;
+    const uint8_t old_ep = parent.ep_file;
+    const uint64_t old_key = hash_key;
+    const uint16_t old_clock = halfmove_clock;
+
+    ply = new_ply;
+    rec.halfmove = old_clock;
+    rec.captured = captured;
     rec.from = from;
     rec.to = to;
+    const uint8_t rights = rights_after(old_rights, from, to);
+    rec.castling = rights;
+    // A move that changes the rights resets the clock.
+    bool reset_clock = rights != old_rights;
 
-    int key_flag;
     if (flags & MOVE_CAPTURE) {
         uint8_t victim_sq = to;
         if (flags & MOVE_EN_PASSANT) {
             victim_sq = s == WHITE ? to - 16 : to + 16;
             phase_weight_sum[o] -= 1;
         } else {
-            phase_weight_sum[o] -= phase_weight[type_of(board[to])];
+            phase_weight_sum[o] -= phase_weight[type_of(captured)];
         }
         PieceList& theirs = piece_list[o];
-        uint8_t victim_slot = find_slot(theirs, victim_sq);
+        const uint8_t victim_slot = find_slot(theirs, victim_sq);
         rec.captured_slot = victim_slot;
         if (victim_slot) theirs.unlink(victim_slot);
-        halfmove_clock = 0;
         --piece_count[o];
+        reset_clock = true;
     }
-    key_flag = update_castling_for_move(move, from);
+    if (flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) [[unlikely]] {
+        castle_rook(rec, s, flags);
+        reset_clock = true;
+    }
 
-    rec.ep_file = 0;
-    const bool mover_is_pawn = board[from] == make_code(PAWN, s);
+    uint8_t ep_file = 0;
+    const bool mover_is_pawn = man == make_code(PAWN, s);
     if (mover_is_pawn) {
-        key_flag |= pawn_move_special(move, from);
-        halfmove_clock = 0;
+        const int diff = to - from;
+        if (diff == 32 || diff == -32)
+            ep_file = double_step_ep_file(to, o);
+        else if (flags & MOVE_EN_PASSANT)
+            board[s == WHITE ? to - 16 : to + 16] = EMPTY;
+        reset_clock = true;
     }
+    rec.ep_file = ep_file;
 
-    board[to] = board[from];
-    board[from] = EMPTY;
-
+    uint8_t arrived = man;
     if (uint8_t promo = flags & MOVE_PROMO_MASK) {
-        int new_type = PROMO_TYPE[promo];
-        board[to] = make_code(new_type, s);
+        const int new_type = PROMO_TYPE[promo];
+        arrived = make_code(new_type, s);
         phase_weight_sum[s] += phase_weight[new_type] - 1;
-        rec.promo_next = own.next[move.slot];
+        rec.promo_next = own.next[slot];
         // The new piece stands just before the king, whatever its type.
-        own.move_before(move.slot, king_ref[s].slot);
-        halfmove_clock = 0;
+        own.move_before(slot, king_ref[s].slot);
+        reset_clock = true;
     }
+    board[from] = EMPTY;
+    board[to] = arrived;
+    own.square[slot] = to;
+    halfmove_clock = reset_clock ? 0 : uint16_t(old_clock + 1);
 
-    own.square[move.slot] = to;
-    key_history[KEY_HISTORY_BASE + ply] = hash_key;
-    update_hash_key(move, from, key_flag != 0);
+    key_history[KEY_HISTORY_BASE + new_ply] = old_key;
+    hash_key = key_after_move(old_key, flags, from, to, man, arrived, captured, s, old_rights,
+                              rights, old_ep, ep_file);
+
     if (mover_is_pawn && flags == 0) {
         push_pawn_file(file_of(to), s, relative_rank(from, s), relative_rank(to, s));
-    } else if (mover_is_pawn || type_of(rec.captured) == PAWN || (flags & MOVE_EN_PASSANT)) {
-        save_pawn_files(pawn_file_undo[ply + PRE_ROOT_PLIES], file_of(to), file_of(from), s);
-        update_pawn_files_after_move(board[to], from, move);
+    } else if (mover_is_pawn || type_of(captured) == PAWN || (flags & MOVE_EN_PASSANT)) {
+        save_pawn_files(pawn_file_undo[new_ply + PRE_ROOT_PLIES], file_of(to), file_of(from), s);
+        update_pawn_files_after_move(arrived, from, move);
     }
-    side_to_move ^= 1;
+    side_to_move = o;
 }
 
 void undo_castling_rook(Move move) {
@@ -209,28 +244,33 @@ void unmake_move(Move move) {
     const int m = side_to_move ^ 1;
     const int o = m ^ 1;
     const uint8_t to = move.to;
+    const uint8_t slot = move.slot;
     const uint8_t flags = move.flags;
-    PlyState& rec = current_record();
+    const int p = ply;
+    const PlyState& rec = ply_state[p + PRE_ROOT_PLIES];
+    const PlyState& back = ply_state[p - 1 + PRE_ROOT_PLIES];
     const uint8_t from = rec.from;
+    const uint8_t captured = rec.captured;
     PieceList& own = piece_list[m];
 
-    own.square[move.slot] = from;
-    board[from] = (flags & MOVE_PROMO_MASK) ? make_code(PAWN, m) : board[to];
-    side_to_move ^= 1;
-    board[to] = rec.captured;
+    const uint8_t man = (flags & MOVE_PROMO_MASK) ? make_code(PAWN, m) : board[to];
+    own.square[slot] = from;
+    board[from] = man;
+    board[to] = captured;
+    side_to_move = m;
     halfmove_clock = rec.halfmove;
-    hash_key = key_history[KEY_HISTORY_BASE + ply];
+    hash_key = key_history[KEY_HISTORY_BASE + p];
 
     if (flags & MOVE_CAPTURE) {
-        uint8_t c = rec.captured_slot;
+        const uint8_t c = rec.captured_slot;
         PieceList& theirs = piece_list[o];
         if (flags & MOVE_EN_PASSANT) {
-            uint8_t victim_sq = m == WHITE ? to - 16 : to + 16;
+            const uint8_t victim_sq = m == WHITE ? to - 16 : to + 16;
             board[victim_sq] = make_code(PAWN, o);
             if (c) theirs.square[c] = victim_sq;
             phase_weight_sum[o] += 1;
         } else {
-            phase_weight_sum[o] += phase_weight[type_of(rec.captured)];
+            phase_weight_sum[o] += phase_weight[type_of(captured)];
         }
         // Relinking the sentinel (an unlisted victim) changes no link, but
         // the count must not move either.
@@ -243,16 +283,16 @@ void unmake_move(Move move) {
         phase_weight_sum[m] += 1 - phase_weight[PROMO_TYPE[promo]];
     }
 
-    if (flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) undo_castling_rook(move);
+    if (flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) [[unlikely]]
+        undo_castling_rook(move);
 
     // The pawn-file entries the move changed, back as they were.
-    const bool mover_is_pawn = board[from] == make_code(PAWN, m);
+    const bool mover_is_pawn = man == make_code(PAWN, m);
     if (mover_is_pawn && flags == 0)
         push_pawn_file(file_of(to), m, relative_rank(to, m), relative_rank(from, m));
-    else if (mover_is_pawn || type_of(rec.captured) == PAWN || (flags & MOVE_EN_PASSANT))
-        restore_pawn_files(pawn_file_undo[ply + PRE_ROOT_PLIES], file_of(to), file_of(from), m);
-    --ply;
-    const PlyState& back = current_record();
+    else if (mover_is_pawn || type_of(captured) == PAWN || (flags & MOVE_EN_PASSANT))
+        restore_pawn_files(pawn_file_undo[p + PRE_ROOT_PLIES], file_of(to), file_of(from), m);
+    ply = p - 1;
     mg_score = back.saved_mg;
     eg_score = back.saved_eg;
 }

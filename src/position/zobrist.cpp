@@ -8,10 +8,6 @@ uint64_t piece_keys[12][8][8];
 uint64_t ep_keys[9];
 uint64_t castle_keys[16];
 
-static inline uint64_t square_key(uint8_t code, uint8_t sq) {
-    return piece_keys[code - 2][file_of(sq)][rank_of(sq)];
-}
-
 void init_zobrist_keys() {
     reset_board();
     // A fresh generator with its default seed each time: every new game draws
@@ -54,33 +50,14 @@ void update_hash_key(Move move, uint8_t from, bool flag) {
     const uint8_t p = board[to];
     const PlyState& rec = current_record();
     const PlyState& parent = ply_record(ply - 1);
-
-    // The man that left from was the pawn when the move promoted. The old
-    // en-passant possibility ends (ep_keys[0] is 0).
+    // The man that left from was the pawn when the move promoted.
     const uint8_t left = (flags & MOVE_PROMO_MASK) ? make_code(PAWN, s) : p;
-    uint64_t k = hash_key ^ square_key(p, to) ^ square_key(left, from) ^ ep_keys[parent.ep_file];
-    if (rec.captured) k ^= square_key(rec.captured, to);
-
-    if (flags & (MOVE_EN_PASSANT | MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) [[unlikely]] {
-        if (flags & MOVE_EN_PASSANT) {
-            const uint8_t victim = s == WHITE ? to - 16 : to + 16;
-            k ^= square_key(make_code(PAWN, s ^ 1), victim);
-        } else {
-            const uint8_t rook = make_code(ROOK, s);
-            const uint8_t base = s == WHITE ? 0 : 112;
-            if (flags & MOVE_CASTLE_KING)
-                k ^= square_key(rook, base + 7) ^ square_key(rook, base + 5);
-            else
-                k ^= square_key(rook, base + 0) ^ square_key(rook, base + 3);
-            k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
-        }
-    }
-
-    k = ~k;
     // The flag stands for new rights or a new en-passant file, never both:
     // a double step changes no rights, and a move that changes them sets no
-    // en-passant file (ep_keys[0] is 0 and equal rights cancel).
-    if (flag) [[unlikely]]
-        k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling] ^ ep_keys[rec.ep_file];
-    hash_key = k;
+    // en-passant file. Castling brings its new rights itself.
+    const bool castles = flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN);
+    const uint8_t new_rights = (flag || castles) ? rec.castling : parent.castling;
+    const uint8_t new_ep = flag ? rec.ep_file : 0;
+    hash_key = key_after_move(hash_key, flags, from, to, left, p, rec.captured, s, parent.castling,
+                              new_rights, parent.ep_file, new_ep);
 }
