@@ -141,9 +141,11 @@ int pawn_move_special(Move move, uint8_t from) {
 // update_hash_key are written out here with the position's scalars held in
 // locals: every byte stored to the board or a list may alias them, and the
 // compiler would otherwise load them again after each store.
-void make_move(Move move) {
-    const int s = side_to_move;
-    const int o = s ^ 1;
+// Written once per mover, so that everything that depends on the colour
+// (lists, pawn codes, directions, ranks) is a constant.
+template <int s>
+static inline void make_move_by(Move move) {
+    constexpr int o = s ^ 1;
     const uint8_t to = move.to;
     const uint8_t slot = move.slot;
     const uint8_t flags = move.flags;
@@ -229,6 +231,13 @@ void make_move(Move move) {
     side_to_move = o;
 }
 
+void make_move(Move move) {
+    if (side_to_move == WHITE)
+        make_move_by<WHITE>(move);
+    else
+        make_move_by<BLACK>(move);
+}
+
 void undo_castling_rook(Move move) {
     const int m = side_to_move;
     PieceList& list = piece_list[m];
@@ -240,9 +249,9 @@ void undo_castling_rook(Move move) {
     list.square[slot] = home;
 }
 
-void unmake_move(Move move) {
-    const int m = side_to_move ^ 1;
-    const int o = m ^ 1;
+template <int m>
+static inline void unmake_move_by(Move move) {
+    constexpr int o = m ^ 1;
     const uint8_t to = move.to;
     const uint8_t slot = move.slot;
     const uint8_t flags = move.flags;
@@ -295,6 +304,13 @@ void unmake_move(Move move) {
     ply = p - 1;
     mg_score = back.saved_mg;
     eg_score = back.saved_eg;
+}
+
+void unmake_move(Move move) {
+    if (side_to_move == BLACK)
+        unmake_move_by<WHITE>(move);
+    else
+        unmake_move_by<BLACK>(move);
 }
 
 void make_null_move() {
