@@ -66,7 +66,7 @@ void gen_piece_moves(Move* list, int& count, uint8_t slot, int from, int type, i
     }
 }
 
-template <bool Bounded>
+template <bool Bounded, int side>
 void pawn_moves(Move* list, int& count, uint8_t slot, const PieceList& own) {
     auto append = [&](int to, uint8_t flags) {
         if constexpr (Bounded) {
@@ -74,13 +74,12 @@ void pawn_moves(Move* list, int& count, uint8_t slot, const PieceList& own) {
         }
         put(list, count, to, slot, flags);
     };
-    const int side = side_to_move;
     const int from = own.square[slot];
-    const int fwd = side == WHITE ? 16 : -16;
-    const int cap1 = side == WHITE ? 17 : -17;
-    const int cap2 = side == WHITE ? 15 : -15;
+    constexpr int fwd = side == WHITE ? 16 : -16;
+    constexpr int cap1 = side == WHITE ? 17 : -17;
+    constexpr int cap2 = side == WHITE ? 15 : -15;
     const int rank = rank_of(from);
-    const int promo_rank = side == WHITE ? 6 : 1;
+    constexpr int promo_rank = side == WHITE ? 6 : 1;
 
     if (rank == promo_rank) {
         // Each promotion piece in turn: queen, knight, rook, bishop; for each
@@ -100,7 +99,7 @@ void pawn_moves(Move* list, int& count, uint8_t slot, const PieceList& own) {
     if (holds_enemy(from + cap2, side)) append(from + cap2, MOVE_CAPTURE);
     if (board[from + fwd] == EMPTY) {
         append(from + fwd, 0);
-        const int start_rank = side == WHITE ? 1 : 6;
+        constexpr int start_rank = side == WHITE ? 1 : 6;
         if (rank == start_rank && board[from + 2 * fwd] == EMPTY) append(from + 2 * fwd, 0);
     }
     // The en-passant file is set only when an enemy pawn stands beside the
@@ -108,7 +107,7 @@ void pawn_moves(Move* list, int& count, uint8_t slot, const PieceList& own) {
     const int ep = current_record().ep_file;
     if (ep != 0) {
         const int df = ep - 1 - file_of(from);
-        const int ep_rank = side == WHITE ? 4 : 3;
+        constexpr int ep_rank = side == WHITE ? 4 : 3;
         if ((df == 1 || df == -1) && rank == ep_rank)
             append(from + df + fwd, uint8_t(MOVE_EN_PASSANT | MOVE_CAPTURE));
     }
@@ -146,10 +145,18 @@ void gen_castling(Move* list, int* count) {
 }
 
 void gen_pawn_moves(Move* list, int* count, uint8_t slot, const PieceList& own) {
-    if (*count > MAX_MOVES - MOST_MOVES_OF_ONE_MAN) [[unlikely]]
-        pawn_moves<true>(list, *count, slot, own);
-    else
-        pawn_moves<false>(list, *count, slot, own);
+    const bool near_full = *count > MAX_MOVES - MOST_MOVES_OF_ONE_MAN;
+    if (side_to_move == WHITE) {
+        if (near_full) [[unlikely]]
+            pawn_moves<true, WHITE>(list, *count, slot, own);
+        else
+            pawn_moves<false, WHITE>(list, *count, slot, own);
+    } else {
+        if (near_full) [[unlikely]]
+            pawn_moves<true, BLACK>(list, *count, slot, own);
+        else
+            pawn_moves<false, BLACK>(list, *count, slot, own);
+    }
 }
 
 void gen_pawn_captures(Move* list, int* count, uint8_t slot, const PieceList& own) {
@@ -179,25 +186,35 @@ void gen_pawn_captures(Move* list, int* count, uint8_t slot, const PieceList& ow
     *count = n;
 }
 
-int generate_moves(Move* list, int mode, const Move* hash_move) {
+namespace {
+
+// The moves of the men of `side`, castling first (see generate_moves).
+template <int side>
+int generate_all(Move* list) {
     int count = 0;
     gen_castling(list, &count);
-    const int side = side_to_move;
     const PieceList& own = piece_list[side];
     for (uint8_t slot = own.head(); slot != 0; slot = own.next[slot]) {
         const int from = own.square[slot];
         const int type = type_of(board[from]);
         if (count > MAX_MOVES - MOST_MOVES_OF_ONE_MAN) [[unlikely]] {
             if (type == PAWN)
-                pawn_moves<true>(list, count, slot, own);
+                pawn_moves<true, side>(list, count, slot, own);
             else
                 gen_piece_moves<true>(list, count, slot, from, type, side);
         } else if (type == PAWN) {
-            pawn_moves<false>(list, count, slot, own);
+            pawn_moves<false, side>(list, count, slot, own);
         } else {
             gen_piece_moves<false>(list, count, slot, from, type, side);
         }
     }
+    return count;
+}
+
+}  // namespace
+
+int generate_moves(Move* list, int mode, const Move* hash_move) {
+    const int count = side_to_move == WHITE ? generate_all<WHITE>(list) : generate_all<BLACK>(list);
     if (mode == GEN_ORDER_CAPTURES)
         score_captures(list, count);
     else if (mode == GEN_ORDER_ALL)
