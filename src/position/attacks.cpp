@@ -2,17 +2,6 @@
 
 #include "position/board.h"
 
-const int8_t piece_dirs[6][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 17, 16, 15, -1, -17, -16, -15},   // king
-    {1, 17, 16, 15, -1, -17, -16, -15},   // queen
-    {1, 16, -1, -16, 0, 0, 0, 0},         // rook
-    {17, 15, -17, -15, 0, 0, 0, 0},       // bishop
-    {18, 33, 31, 14, -18, -33, -31, -14}  // knight
-};
-const uint8_t piece_dir_count[8] = {0, 8, 8, 4, 4, 8, 0, 0};
-const uint8_t is_slider[8] = {0, 0, 1, 1, 1, 0, 0, 0};
-
 uint8_t attack_mask[240];
 int8_t ray_step[240];
 uint8_t ray_length[240];

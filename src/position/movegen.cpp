@@ -28,23 +28,24 @@ inline bool holds_enemy(int square, int side) {
     return code != EMPTY && colour_of(code) != side;
 }
 
-// All moves of one man but castling. `Bounded` adds the capacity check to
-// every append; it is used only when the list is close to full.
-template <bool Bounded>
-void gen_piece_moves(Move* list, int& count, uint8_t slot, int from, int type, int side) {
+// All moves of one piece of a given type, in the order of its step table.
+// `Bounded` adds the capacity check to every append; it is used only when
+// the list is close to full.
+template <bool Bounded, int side, int type>
+inline void piece_moves_of(Move* list, int& count, uint8_t slot, int from) {
     auto append = [&](int to, uint8_t flags) {
         if constexpr (Bounded) {
             if (count >= MAX_MOVES) return;
         }
         put(list, count, to, slot, flags);
     };
-    const int8_t* dirs = piece_dirs[type];
-    const int n = piece_dir_count[type];
-    if (is_slider[type]) {
+    constexpr int n = piece_dir_count[type];
+    if constexpr (is_slider[type]) {
+#pragma GCC unroll 8
         for (int i = 0; i < n; ++i) {
-            const int d = dirs[i];
+            const int d = piece_dirs[type][i];
             for (int to = from + d; on_board(to); to += d) {
-                uint8_t code = board[to];
+                const uint8_t code = board[to];
                 if (code == EMPTY) {
                     append(to, 0);
                     continue;
@@ -54,15 +55,40 @@ void gen_piece_moves(Move* list, int& count, uint8_t slot, int from, int type, i
             }
         }
     } else {
+#pragma GCC unroll 8
         for (int i = 0; i < n; ++i) {
-            const int to = from + dirs[i];
+            const int to = from + piece_dirs[type][i];
             if (!on_board(to)) continue;
-            uint8_t code = board[to];
+            const uint8_t code = board[to];
             if (code == EMPTY)
                 append(to, 0);
             else if (colour_of(code) != side)
                 append(to, MOVE_CAPTURE);
         }
+    }
+}
+
+// All moves of one man but castling and pawn moves.
+template <bool Bounded, int side>
+inline void piece_moves(Move* list, int& count, uint8_t slot, int from, int type) {
+    switch (type) {
+        case KNIGHT:
+            piece_moves_of<Bounded, side, KNIGHT>(list, count, slot, from);
+            break;
+        case BISHOP:
+            piece_moves_of<Bounded, side, BISHOP>(list, count, slot, from);
+            break;
+        case ROOK:
+            piece_moves_of<Bounded, side, ROOK>(list, count, slot, from);
+            break;
+        case QUEEN:
+            piece_moves_of<Bounded, side, QUEEN>(list, count, slot, from);
+            break;
+        case KING:
+            piece_moves_of<Bounded, side, KING>(list, count, slot, from);
+            break;
+        default:
+            break;
     }
 }
 
@@ -201,11 +227,11 @@ int generate_all(Move* list) {
             if (type == PAWN)
                 pawn_moves<true, side>(list, count, slot, own);
             else
-                gen_piece_moves<true>(list, count, slot, from, type, side);
+                piece_moves<true, side>(list, count, slot, from, type);
         } else if (type == PAWN) {
             pawn_moves<false, side>(list, count, slot, own);
         } else {
-            gen_piece_moves<false>(list, count, slot, from, type, side);
+            piece_moves<false, side>(list, count, slot, from, type);
         }
     }
     return count;
