@@ -7,6 +7,7 @@
 uint64_t piece_keys[12][8][8];
 uint64_t ep_keys[9];
 uint64_t castle_keys[16];
+uint64_t square_keys[14][128];
 
 void init_zobrist_keys() {
     reset_board();
@@ -21,6 +22,10 @@ void init_zobrist_keys() {
     for (auto& code_keys : piece_keys)
         for (auto& file_keys : code_keys)
             for (auto& key : file_keys) key = draw();
+    for (int code = 2; code < 14; ++code)
+        for (int sq = 0; sq < 128; ++sq)
+            if (on_board(sq))
+                square_keys[code][sq] = piece_keys[code - 2][file_of(sq)][rank_of(sq)];
     ep_keys[0] = 0;
     for (int i = 1; i <= 8; ++i) ep_keys[i] = draw();
     castle_keys[0] = 0;
