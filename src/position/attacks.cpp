@@ -89,11 +89,9 @@ bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
             break;
         }
     }
-    // side_to_move did not move: its sliders are the ones that could pin.
-    if (met == make_code(QUEEN, side_to_move)) return false;
-    if (kind == 6 && met == make_code(ROOK, side_to_move)) return false;
-    if (kind == 8 && met == make_code(BISHOP, side_to_move)) return false;
-    return true;
+    // side_to_move did not move: its sliders are the ones that could pin
+    // (kind is the code of the black rook or bishop, kind >> 1 its type).
+    return met != make_code(QUEEN, side_to_move) && met != make_code(kind >> 1, side_to_move);
 }
 
 bool move_was_legal(Move move, bool was_in_check) {
