@@ -94,17 +94,26 @@ bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
     return met != make_code(QUEEN, side_to_move) && met != make_code(kind >> 1, side_to_move);
 }
 
-bool move_was_legal(Move move, bool was_in_check) {
-    int mover = side_to_move ^ 1;
-    uint8_t king = king_square(mover);
+template <int mover>
+bool move_was_legal_as(Move move, bool was_in_check) {
+    constexpr int enemy = mover ^ 1;
+    const uint8_t king = king_square(mover);
     if (was_in_check || type_of(board[move.to]) == KING || (move.flags & MOVE_EN_PASSANT))
-        return !square_attacked(king, side_to_move);
+        return !square_attacked(king, enemy);
 
     // Otherwise only a pin along the line from the king through the origin
     // square can make the move illegal.
-    uint8_t from = current_record().from;
-    uint8_t m = attack_mask[king - from + DELTA_BIAS];
+    const uint8_t from = current_record().from;
+    const uint8_t m = attack_mask[king - from + DELTA_BIAS];
     if (m & (1 << ROOK)) return king_line_safe(from, king, 6);
     if (m & (1 << BISHOP)) return king_line_safe(from, king, 8);
     return true;
+}
+
+template bool move_was_legal_as<WHITE>(Move move, bool was_in_check);
+template bool move_was_legal_as<BLACK>(Move move, bool was_in_check);
+
+bool move_was_legal(Move move, bool was_in_check) {
+    return side_to_move == BLACK ? move_was_legal_as<WHITE>(move, was_in_check)
+                                 : move_was_legal_as<BLACK>(move, was_in_check);
 }

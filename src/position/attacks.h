@@ -29,3 +29,7 @@ bool path_clear(uint8_t a, uint8_t b);
 bool square_attacked(uint8_t square, int by_colour);
 bool king_line_safe(uint8_t vacated, uint8_t king_square, int kind);
 bool move_was_legal(Move move, bool was_in_check);
+// move_was_legal for a caller that knows the colour of the mover at compile
+// time (side_to_move is then the other colour).
+template <int mover>
+bool move_was_legal_as(Move move, bool was_in_check);

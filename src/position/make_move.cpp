@@ -144,7 +144,7 @@ int pawn_move_special(Move move, uint8_t from) {
 // Written once per mover, so that everything that depends on the colour
 // (lists, pawn codes, directions, ranks) is a constant.
 template <int s>
-static inline void make_move_by(Move move) {
+void make_move_as(Move move) {
     constexpr int o = s ^ 1;
     const uint8_t to = move.to;
     const uint8_t slot = move.slot;
@@ -231,11 +231,14 @@ static inline void make_move_by(Move move) {
     side_to_move = o;
 }
 
+template void make_move_as<WHITE>(Move move);
+template void make_move_as<BLACK>(Move move);
+
 void make_move(Move move) {
     if (side_to_move == WHITE)
-        make_move_by<WHITE>(move);
+        make_move_as<WHITE>(move);
     else
-        make_move_by<BLACK>(move);
+        make_move_as<BLACK>(move);
 }
 
 void undo_castling_rook(Move move) {
@@ -250,7 +253,7 @@ void undo_castling_rook(Move move) {
 }
 
 template <int m>
-static inline void unmake_move_by(Move move) {
+void unmake_move_as(Move move) {
     constexpr int o = m ^ 1;
     const uint8_t to = move.to;
     const uint8_t slot = move.slot;
@@ -306,11 +309,14 @@ static inline void unmake_move_by(Move move) {
     eg_score = back.saved_eg;
 }
 
+template void unmake_move_as<WHITE>(Move move);
+template void unmake_move_as<BLACK>(Move move);
+
 void unmake_move(Move move) {
     if (side_to_move == BLACK)
-        unmake_move_by<WHITE>(move);
+        unmake_move_as<WHITE>(move);
     else
-        unmake_move_by<BLACK>(move);
+        unmake_move_as<BLACK>(move);
 }
 
 void make_null_move() {
