@@ -212,11 +212,8 @@ void gen_pawn_captures(Move* list, int* count, uint8_t slot, const PieceList& ow
     *count = n;
 }
 
-namespace {
-
-// The moves of the men of `side`, castling first (see generate_moves).
 template <int side>
-int generate_all(Move* list) {
+int generate_moves_as(Move* list) {
     int count = 0;
     gen_castling(list, &count);
     const PieceList& own = piece_list[side];
@@ -237,10 +234,12 @@ int generate_all(Move* list) {
     return count;
 }
 
-}  // namespace
+template int generate_moves_as<WHITE>(Move* list);
+template int generate_moves_as<BLACK>(Move* list);
 
 int generate_moves(Move* list, int mode, const Move* hash_move) {
-    const int count = side_to_move == WHITE ? generate_all<WHITE>(list) : generate_all<BLACK>(list);
+    const int count =
+        side_to_move == WHITE ? generate_moves_as<WHITE>(list) : generate_moves_as<BLACK>(list);
     if (mode == GEN_ORDER_CAPTURES)
         score_captures(list, count);
     else if (mode == GEN_ORDER_ALL)

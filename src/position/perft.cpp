@@ -22,7 +22,7 @@ void perft_as(int depth) {
     record.saved_eg = eg_score;
 
     Move list[MAX_MOVES];
-    const int n = generate_moves(list, GEN_NO_ORDER, nullptr);
+    const int n = generate_moves_as<side>(list);
     for (int i = 0; i < n; ++i) {
         make_move_as<side>(list[i]);
         if (move_was_legal_as<side>(list[i], in_check)) {
