@@ -58,6 +58,7 @@ TermPair pawn_terms() {
     int eg = 0;
     bool left_passed = false;
 
+#pragma GCC unroll 8
     for (int f = 0; f < 8; ++f) {
         const int r = pawn_front[f + 1][colour];
         if (r == 0) continue;  // no pawn of this colour on the file
