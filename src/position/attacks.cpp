@@ -37,10 +37,11 @@ bool path_clear(uint8_t a, uint8_t b) {
     return true;
 }
 
-bool square_attacked(uint8_t square, int by) {
+template <int by>
+bool square_attacked_by(uint8_t square) {
     // Pawns by two probes. A black pawn attacks from above; the probe at
     // square + 17 may reach the spare entry 136, which is always empty.
-    if (by == BLACK) {
+    if constexpr (by == BLACK) {
         if (board[square + 15] == make_code(PAWN, BLACK) ||
             board[square + 17] == make_code(PAWN, BLACK))
             return true;
@@ -50,17 +51,19 @@ bool square_attacked(uint8_t square, int by) {
     }
 
     // The pieces, from the king backwards; the pawns begin where they begin.
-    const PieceList& list = *king_ref[by].list;
+    // (king_ref[by].list is always &piece_list[by].)
+    const PieceList& list = piece_list[by];
+    const uint8_t head = list.head();
     uint8_t node = king_ref[by].slot;
     for (;;) {
-        uint8_t from = list.square[node];
-        int t = type_of(board[from]);
+        const uint8_t from = list.square[node];
+        const int t = type_of(board[from]);
         if (t == PAWN) return false;
         if (attack_mask[square - from + DELTA_BIAS] & (1 << t)) {
             if (!is_slider[t]) return true;
-            int index = from - square + DELTA_BIAS;
-            int step = ray_step[index];
-            int n = ray_length[index];
+            const int index = from - square + DELTA_BIAS;
+            const int step = ray_step[index];
+            const int n = ray_length[index];
             int sq = square;
             bool clear = true;
             for (int i = 1; i < n; ++i) {
@@ -72,9 +75,16 @@ bool square_attacked(uint8_t square, int by) {
             }
             if (clear) return true;
         }
-        if (node == list.head()) return false;
+        if (node == head) return false;
         node = list.prev[node];
     }
+}
+
+template bool square_attacked_by<WHITE>(uint8_t square);
+template bool square_attacked_by<BLACK>(uint8_t square);
+
+bool square_attacked(uint8_t square, int by) {
+    return by == WHITE ? square_attacked_by<WHITE>(square) : square_attacked_by<BLACK>(square);
 }
 
 bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
@@ -99,7 +109,7 @@ bool move_was_legal_as(Move move, bool was_in_check) {
     constexpr int enemy = mover ^ 1;
     const uint8_t king = king_square(mover);
     if (was_in_check || type_of(board[move.to]) == KING || (move.flags & MOVE_EN_PASSANT))
-        return !square_attacked(king, enemy);
+        return !square_attacked_by<enemy>(king);
 
     // Otherwise only a pin along the line from the king through the origin
     // square can make the move illegal.

@@ -27,6 +27,9 @@ extern uint8_t ray_length[240];   // number of such steps
 void init_attack_tables();
 bool path_clear(uint8_t a, uint8_t b);
 bool square_attacked(uint8_t square, int by_colour);
+// square_attacked for a caller that knows the attacking colour at compile time.
+template <int by_colour>
+bool square_attacked_by(uint8_t square);
 bool king_line_safe(uint8_t vacated, uint8_t king_square, int kind);
 bool move_was_legal(Move move, bool was_in_check);
 // move_was_legal for a caller that knows the colour of the mover at compile

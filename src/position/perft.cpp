@@ -15,7 +15,7 @@ void perft_as(int depth) {
     // Nothing to count at depth 0 or below. Returning before any move is made
     // also keeps a call at the deepest ply from making a move past it.
     if (depth < 1) return;
-    const bool in_check = square_attacked(king_square(side), side ^ 1);
+    const bool in_check = square_attacked_by<side ^ 1>(king_square(side));
     // Every unmake back to this ply restores the score halves from here.
     PlyState& record = current_record();
     record.saved_mg = mg_score;
