@@ -151,7 +151,7 @@ void make_move_as(Move move) {
     const uint8_t flags = move.flags;
     const int new_ply = ply + 1;
     PlyState& rec = ply_state[new_ply + PRE_ROOT_PLIES];
-    const PlyState& parent = ply_state[new_ply - 1 + PRE_ROOT_PLIES];
+    const PlyState& parent = (&rec)[-1];
     PieceList& own = piece_list[s];
     const uint8_t from = own.square[slot];
     const uint8_t man = board[from];
@@ -260,7 +260,7 @@ void unmake_move_as(Move move) {
     const uint8_t flags = move.flags;
     const int p = ply;
     const PlyState& rec = ply_state[p + PRE_ROOT_PLIES];
-    const PlyState& back = ply_state[p - 1 + PRE_ROOT_PLIES];
+    const PlyState& back = (&rec)[-1];
     const uint8_t from = rec.from;
     const uint8_t captured = rec.captured;
     PieceList& own = piece_list[m];
