@@ -2,11 +2,15 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: build test test-asan perft-deep bench clean format
+.PHONY: build run test test-asan perft-deep bench clean format
 
 build:
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j $(JOBS)
+
+# Build, then start the engine on this terminal (type uci, xboard or console commands).
+run: build
+	build/release/obrin
 
 test: build
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)

@@ -10,7 +10,7 @@
 #include "eval/evaluate.h"
 #include "eval/material.h"
 #include "position/board.h"
-#include "position/fen.h"
+#include "search/game.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,12 +32,10 @@ int main(int argc, char** argv) {
         line = line.substr(0, line.find(';'));
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
             line.pop_back();
-        if (!load_fen(line.c_str())) {
+        if (!set_position_fen_quiet(line.c_str())) {
             std::puts("refused");
             continue;
         }
-        ply = 0;
-        compute_material_pst();
         const int16_t score = int16_t(evaluate());  // for the side not to move
         std::printf("%d %d %d\n", mg_score, eg_score, side_to_move == WHITE ? -score : score);
     }

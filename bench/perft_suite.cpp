@@ -16,9 +16,7 @@
 #include "eval/material.h"
 #include "position/board.h"
 #include "position/consistency.h"
-#include "position/fen.h"
 #include "position/perft.h"
-#include "position/zobrist.h"
 #include "search/game.h"
 
 namespace {
@@ -45,14 +43,7 @@ std::string trim(const std::string& s) {
 }
 
 // The position as a FEN set-up leaves it: ply 0, score halves and key.
-bool set_up(const std::string& fen) {
-    if (!load_fen(fen.c_str())) return false;
-    ply = 0;
-    game_ply = 0;
-    compute_material_pst();
-    hash_key = compute_hash_key();
-    return true;
-}
+bool set_up(const std::string& fen) { return set_position_fen_quiet(fen.c_str()); }
 
 }  // namespace
 

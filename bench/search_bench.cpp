@@ -47,7 +47,7 @@ void usage() { std::fprintf(stderr, "usage: search_bench [--depth N] [--hash MB]
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t depth = 7;
+    uint32_t depth = 8;
     uint32_t hash_mb = 16;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc) {

@@ -12,24 +12,15 @@
 #include "position/zobrist.h"
 #include "search/game.h"
 
-// The initial position as a new game sets it up (set_start_position's list order).
-inline void setup_start_position() {
-    init_evaluation();
-    hash_key = compute_hash_key();
-    ply = 0;
-    game_ply = 0;
-}
+// The initial position as a new game sets it up.
+inline void setup_start_position() { new_game(); }
 
-// A FEN position with its score halves and key, as after a FEN set-up.
-// Returns false when the reader refuses the text.
+// A FEN position set up as the game operations do it (score halves, key,
+// game_ply 0), without the key line. Returns false when the reader refuses
+// the text.
 inline bool setup_fen(const std::string& fen) {
-    if (king_ref[0].list == nullptr) setup_start_position();  // keys and tables drawn once
-    if (!load_fen(fen.c_str())) return false;
-    ply = 0;
-    game_ply = 0;
-    compute_material_pst();
-    hash_key = compute_hash_key();
-    return true;
+    if (king_ref[0].list == nullptr) new_game();  // keys and tables drawn once
+    return set_position_fen_quiet(fen.c_str());
 }
 
 // Square from text such as "e4".

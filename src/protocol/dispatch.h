@@ -1,6 +1,8 @@
-// The tokenizer, the command table and the dispatcher of the line loop.
+// The tokenizer, the command table, the dispatcher and the line reader of
+// the line loop.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 constexpr int LINE_BUFFER_SIZE = 16384;
@@ -29,3 +31,10 @@ bool looks_like_move(std::string line);
 // One pass of the line loop for a line that is not a command: answers
 // "Unknown command: ", "Illegal move", or plays the move and starts a search.
 void handle_line(const std::string& line);
+
+// Reads one input line into buffer (LINE_BUFFER_SIZE characters): up to the
+// next line feed, which is consumed and not stored, and at most
+// LINE_BUFFER_SIZE - 1 characters; the rest of a longer line is left for the
+// following reads. A last line without a line feed is a line too. False,
+// with buffer empty, once the input has ended (or fails) before any character.
+bool read_input_line(std::FILE* in, char* buffer);

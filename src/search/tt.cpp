@@ -141,7 +141,9 @@ bool HashTable::resize(uint32_t mb) {
 }
 
 uint64_t hash_fill_permill() {
-    const uint32_t capacity = hash_table.ways * hash_table.bucket_count * HASH_ENTRY_BYTES;
+    // In 64 bits: a table of 2^27 buckets or more holds more than 2^32 bytes.
+    const uint64_t capacity =
+        uint64_t(hash_table.ways) * hash_table.bucket_count * HASH_ENTRY_BYTES;
     return hash_table.used_bytes * 1000 / capacity;
 }
 

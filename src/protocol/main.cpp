@@ -1,0 +1,38 @@
+// The engine process: start-up, then one line of standard input at a time
+// until quit or the end of the input.
+#include <cstdio>
+#include <string>
+
+#include "protocol/control.h"
+#include "protocol/dispatch.h"
+#include "protocol/game_commands.h"
+#include "search/game.h"
+#include "search/timeman.h"
+
+int main() {
+    new_game();
+    max_depth = DEFAULT_MAX_DEPTH;
+    moves_to_go = 0;
+    max_nodes = 0;
+    time_supplied = false;
+    tRemain = time_base = DEFAULT_CLOCK;
+    time_inc = 0.0;
+
+    static char line[LINE_BUFFER_SIZE];
+    while (true) {
+        if (quit_requested.load()) {
+            if (engine_busy.load(std::memory_order_acquire) || search_thread.joinable())
+                stop_search();
+            return 0;
+        }
+        if (!read_input_line(stdin, line)) {
+            // The input has ended: nothing more can arrive, so the engine
+            // ends as after quit instead of reading empty lines for ever.
+            cmd_quit("");
+            continue;
+        }
+        const std::string text(line);
+        if (dispatch_command(text)) continue;
+        handle_line(text);
+    }
+}
