@@ -291,8 +291,16 @@ void gen_pawn_captures(Move* list, int* count, uint8_t slot, const PieceList& ow
 
 template <int side>
 int generate_moves_as(Move* list) {
+    // Castling needs a right and the squares between king and rook empty;
+    // gen_castling runs only when one side passes that much.
     int castling_count = 0;
-    gen_castling(list, &castling_count);
+    constexpr uint8_t base = side == WHITE ? SQ_A1 : SQ_A8;
+    constexpr uint8_t king_right = side == WHITE ? CASTLE_WHITE_KING : CASTLE_BLACK_KING;
+    constexpr uint8_t queen_right = side == WHITE ? CASTLE_WHITE_QUEEN : CASTLE_BLACK_QUEEN;
+    const uint8_t rights = current_record().castling;
+    if (((rights & king_right) && (board[base + 5] | board[base + 6]) == EMPTY) ||
+        ((rights & queen_right) && (board[base + 1] | board[base + 2] | board[base + 3]) == EMPTY))
+        gen_castling(list, &castling_count);
     Move* out = list + castling_count;
     const Move* const end = list + MAX_MOVES;
     const Move* const near_full = list + (MAX_MOVES - MOST_MOVES_OF_ONE_MAN);
