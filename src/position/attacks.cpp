@@ -87,7 +87,7 @@ bool square_attacked(uint8_t square, int by) {
     return by == WHITE ? square_attacked_by<WHITE>(square) : square_attacked_by<BLACK>(square);
 }
 
-bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
+[[gnu::always_inline]] inline bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
     int step = ray_step[king - vacated + DELTA_BIAS];
     int sq = king;
     uint8_t met = EMPTY;
@@ -105,7 +105,7 @@ bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
 }
 
 template <int mover>
-bool move_was_legal_as(Move move, bool was_in_check) {
+[[gnu::always_inline]] inline bool move_was_legal_as(Move move, bool was_in_check) {
     constexpr int enemy = mover ^ 1;
     const uint8_t king = king_square(mover);
     if (was_in_check || type_of(board[move.to]) == KING || (move.flags & MOVE_EN_PASSANT))

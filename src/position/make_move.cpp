@@ -140,11 +140,13 @@ int pawn_move_special(Move move, uint8_t from) {
 // The steps of update_castling_for_move, pawn_move_special and
 // update_hash_key are written out here with the position's scalars held in
 // locals: every byte stored to the board or a list may alias them, and the
-// compiler would otherwise load them again after each store.
-// Written once per mover, so that everything that depends on the colour
-// (lists, pawn codes, directions, ranks) is a constant.
+// compiler would otherwise load them again after each store. Written once
+// per mover, so that everything that depends on the colour (lists, pawn
+// codes, directions, ranks) is a constant. Always inlined: in the whole
+// engine the link-time inliner otherwise leaves them as calls in perft's
+// move loop, as it does with the generator and the legality test.
 template <int s>
-void make_move_as(Move move) {
+[[gnu::always_inline]] inline void make_move_as(Move move) {
     constexpr int o = s ^ 1;
     const uint8_t to = move.to;
     const uint8_t slot = move.slot;
@@ -253,7 +255,7 @@ void undo_castling_rook(Move move) {
 }
 
 template <int m>
-void unmake_move_as(Move move) {
+[[gnu::always_inline]] inline void unmake_move_as(Move move) {
     constexpr int o = m ^ 1;
     const uint8_t to = move.to;
     const uint8_t slot = move.slot;

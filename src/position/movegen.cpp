@@ -290,7 +290,7 @@ void gen_pawn_captures(Move* list, int* count, uint8_t slot, const PieceList& ow
 }
 
 template <int side>
-int generate_moves_as(Move* list) {
+[[gnu::always_inline]] inline int generate_moves_as(Move* list) {
     // Castling needs a right and the squares between king and rook empty;
     // gen_castling runs only when one side passes that much.
     int castling_count = 0;
