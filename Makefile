@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: build run test test-asan test-tsan fuzz fuzz-build fuzz-ci gui perft-deep bench clean format
+.PHONY: build run test test-asan test-tsan fuzz fuzz-build fuzz-ci gui perft-deep native pgo bench clean format
 
 build:
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
@@ -62,6 +62,24 @@ perft-deep:
 	cmake -S . -B build/deep $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOBRIN_DEEP_PERFT=ON
 	cmake --build build/deep -j $(JOBS)
 	ctest --test-dir build/deep --output-on-failure -L perft_deep
+
+# Release build for this machine's processor only (-march=native), in its own tree.
+native:
+	cmake -S . -B build/native $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOBRIN_NATIVE=ON
+	cmake --build build/native -j $(JOBS)
+
+# Profile-guided Release build in build/pgo: an instrumented build is trained
+# on perft and on the search benchmark, then everything is rebuilt with the
+# profiles. Portable like the default build.
+PGO_TRAIN_EPD = tests/data/perftsuite.epd
+pgo:
+	cmake -S . -B build/pgo $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOBRIN_PGO=GENERATE
+	cmake --build build/pgo -j $(JOBS) --target perft_suite search_bench
+	rm -rf build/pgo/profiles
+	build/pgo/perft_suite $(PGO_TRAIN_EPD) --max-nodes 2000000 > /dev/null
+	build/pgo/search_bench > /dev/null
+	cmake -S . -B build/pgo $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOBRIN_PGO=USE
+	cmake --build build/pgo -j $(JOBS)
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
