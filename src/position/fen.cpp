@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "position/attacks.h"
 #include "position/board.h"
 #include "position/pawn_files.h"
 
@@ -155,11 +156,43 @@ bool read_fen(const char* fen, FenImage& img) {
     return true;
 }
 
+// Whether a man of colour `by` attacks `square` on the image's board. The
+// attack tables cover the pieces; pawns are probed directly.
+bool image_square_attacked(const uint8_t* squares, uint8_t square, int by) {
+    const int ahead = by == WHITE ? -1 : 1;  // pawns of `by` stand one rank behind the square
+    for (int df = -1; df <= 1; df += 2) {
+        const int sq = square + ahead * 16 + df;
+        if (on_board(sq) && squares[sq] == make_code(PAWN, by)) return true;
+    }
+    for (int from = 0; from < 128; ++from) {
+        if (!on_board(from) || squares[from] == EMPTY || colour_of(squares[from]) != by) continue;
+        const int t = type_of(squares[from]);
+        if (t == PAWN || !(attack_mask[square - from + DELTA_BIAS] & (1 << t))) continue;
+        if (!is_slider[t]) return true;
+        const int step = ray_step[from - square + DELTA_BIAS];
+        const int n = ray_length[from - square + DELTA_BIAS];
+        int sq = square;
+        bool clear = true;
+        for (int i = 1; i < n && clear; ++i) {
+            sq += step;
+            clear = squares[sq] == EMPTY;
+        }
+        if (clear) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool load_fen(const char* fen) {
+bool load_fen(const char* fen, bool refuse_king_in_check) {
     FenImage img;
     if (!read_fen(fen, img)) return false;
+    // The side that has just moved cannot have left its king in check: such a
+    // position would let the first move take the king and break the lists.
+    for (int sq = 0; sq < 128 && refuse_king_in_check; ++sq)
+        if (on_board(sq) && img.squares[sq] == make_code(KING, img.side ^ 1) &&
+            image_square_attacked(img.squares, uint8_t(sq), img.side))
+            return false;
 
     std::memcpy(board, img.squares, sizeof(board));
     halfmove_clock = img.halfmove;

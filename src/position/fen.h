@@ -4,4 +4,8 @@
 extern const char FEN_PIECE_LETTERS[13];
 
 // Sets the position up from FEN text; false (position untouched) on refusal.
-bool load_fen(const char* fen);
+// With refuse_king_in_check, a text whose side not to move stands in check
+// is refused too: the game positions that interfaces send must be legal, or
+// the first move could take a king. Fixtures of single evaluation terms may
+// leave it off.
+bool load_fen(const char* fen, bool refuse_king_in_check = false);

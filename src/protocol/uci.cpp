@@ -1,7 +1,6 @@
 #include "protocol/uci.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "position/types.h"
 #include "protocol/control.h"
 #include "protocol/dispatch.h"
-#include "search/driver.h"
 #include "search/game.h"
 #include "search/output.h"
 #include "search/timeman.h"
@@ -116,11 +114,8 @@ void cmd_position(std::string args) {
     if (!list.empty()) play_move_list(list);
 }
 
-void cmd_ponderhit(std::string) {
-    on_ponderhit();
-    // A ponder search whose deepening has ended waits for this.
-    wake_waiting_search();
-}
+// on_ponderhit also wakes a ponder search that waits for it.
+void cmd_ponderhit(std::string) { on_ponderhit(); }
 
 void play_move_list(std::string moves) {
     while (!only_delimiters(moves)) {

@@ -45,8 +45,10 @@ void new_game() {
     hash_table.clear();
 }
 
-bool set_position_fen_quiet(const char* fen) {
-    if (!load_fen(fen)) return false;
+namespace {
+
+bool set_up(const char* fen, bool refuse_king_in_check) {
+    if (!load_fen(fen, refuse_king_in_check)) return false;
     ply = 0;  // the reader sets up the root's record
     compute_material_pst();
     game_ply = 0;
@@ -56,8 +58,14 @@ bool set_position_fen_quiet(const char* fen) {
     return true;
 }
 
+}  // namespace
+
+// Tools and fixtures set up any readable position, also one whose side not
+// to move stands in check (a single evaluation term needs no legal game).
+bool set_position_fen_quiet(const char* fen) { return set_up(fen, false); }
+
 bool set_position_fen(const char* fen) {
-    if (!set_position_fen_quiet(fen)) return false;
+    if (!set_up(fen, true)) return false;
     char line[48];
     std::snprintf(line, sizeof line, "( hash_key = %" PRIx64 " )", hash_key);
     output_line(line);

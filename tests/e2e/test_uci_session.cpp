@@ -6,9 +6,8 @@
 
 namespace {
 
-// White: king g6, queen a1; Black: king g8 (off the queen's diagonal, so
-// not in check with White to move). Qa8 and Qg7 mate at once.
-const char* const MATE_IN_ONE = "6k1/8/6K1/8/8/8/8/Q7 w - - 0 1";
+// White: king g6, queen a2; Black: king h8. Only Qa8 mates at once.
+const char* const MATE_IN_ONE = "7k/8/6K1/8/8/8/Q7/8 w - - 0 1";
 
 TEST(UciSession, IdentificationLines) {
     EngineProcess engine;
@@ -159,7 +158,7 @@ TEST(UciSession, InfiniteSearchWaitsAfterItsDeepeningEnds) {
     engine.write_line("stop");
     const auto best = engine.wait_for("bestmove");
     ASSERT_TRUE(best);
-    EXPECT_TRUE(*best == "bestmove a1a8" || *best == "bestmove a1g7") << *best;
+    EXPECT_EQ(*best, "bestmove a2a8");
 }
 
 TEST(UciSession, InfiniteAfterAShortClockRunsOn) {

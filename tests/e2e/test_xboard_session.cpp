@@ -1,11 +1,8 @@
 // xboard sessions with the real engine binary.
 #include <gtest/gtest.h>
 
-// GCC 12 warns falsely inside std::regex in the sanitizer build (-O2).
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-
 #include "engine_process.h"
+#include "protocol/build_date.h"
 #include "session_helpers.h"
 
 namespace {
@@ -28,9 +25,15 @@ bool wait_for_thinking(EngineProcess& engine) {
     return false;
 }
 
+// The answer to `fen`; thinking lines that a search stopped just before
+// may still stand ahead of it (they hold no '/').
 std::string fen_of(EngineProcess& engine) {
     engine.write_line("fen");
-    return engine.read_line().value_or("(no answer)");
+    for (;;) {
+        const auto line = engine.read_line();
+        if (!line) return "(no answer)";
+        if (line->find('/') != std::string::npos) return *line;
+    }
 }
 
 TEST(XboardSession, BuildDateAndFeatureLines) {
@@ -38,9 +41,7 @@ TEST(XboardSession, BuildDateAndFeatureLines) {
     engine.write_line("xboard");
     const auto date = engine.read_line();
     ASSERT_TRUE(date);
-    EXPECT_TRUE(std::regex_match(
-        *date, std::regex(R"(\( build date: [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} \))")))
-        << *date;
+    EXPECT_TRUE(is_build_date_line(*date)) << *date;
     engine.write_line("protover 2");
     EXPECT_EQ(engine.read_line(),
               "feature myname=\"Obrin v.071\" setboard=1 analyze=1 san=0 colors=0 pause=0 "

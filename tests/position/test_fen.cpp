@@ -112,6 +112,34 @@ TEST(Fen, RefusedTexts) {
     }
 }
 
+// With the game rule on, the side that has just moved must not stand in
+// check; the side to move may, and a blocked line is no check. Without it
+// (fixtures of single terms) such positions are read as they stand.
+TEST(Fen, KingInCheckOfTheSideNotToMove) {
+    setup_start_position();  // the attack tables
+    const char* const refused[] = {
+        "7k/8/6K1/8/8/8/8/Q7 w - - 0 1",    // queen along the long diagonal
+        "4k3/3P4/8/8/8/8/8/4K3 w - - 0 1",  // white pawn on d7
+        "4k3/8/8/8/8/8/5p2/4K3 b - - 0 1",  // black pawn on f2
+        "4k3/4r3/8/8/8/8/8/4K3 b - - 0 1",  // black rook on the open e-file
+        "4k3/8/8/8/8/5n2/8/4K3 b - - 0 1",  // black knight on f3
+    };
+    for (const char* fen : refused) {
+        SCOPED_TRACE(fen);
+        EXPECT_FALSE(load_fen(fen, true));
+        EXPECT_TRUE(load_fen(fen));
+    }
+    const char* const accepted[] = {
+        "4k3/8/8/8/8/8/5p2/4K3 w - - 0 1",    // White in check from the f2 pawn
+        "4k3/4r3/8/8/8/8/8/4K3 w - - 0 1",    // White in check along the e-file
+        "4k3/4r3/8/8/8/8/4N3/4K3 b - - 0 1",  // the knight on e2 blocks the file
+    };
+    for (const char* fen : accepted) {
+        SCOPED_TRACE(fen);
+        EXPECT_TRUE(load_fen(fen, true));
+    }
+}
+
 TEST(Fen, RefusalLeavesThePreviousPositionIntact) {
     ASSERT_TRUE(setup_fen("r3k2r/pp3ppp/8/3pP3/8/8/PPP2PPP/R3K2R w Kq d6 17 30"));
     uint8_t board_before[137];

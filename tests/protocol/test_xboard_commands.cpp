@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-// GCC 12 warns falsely inside std::regex in the sanitizer build (-O2).
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-
+#include "build_date.h"
 #include "protocol/xboard.h"
 #include "protocol_fixture.h"
 #include "search/fen_writer.h"
@@ -105,9 +102,7 @@ TEST_F(XboardTest, ModesAndTheirLines) {
     EXPECT_FALSE(uci_mode.load());
     std::vector<std::string> out = take_lines();
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(std::regex_match(
-        out[0], std::regex(R"(\( build date: [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} \))")))
-        << out[0];
+    EXPECT_TRUE(is_build_date_line(out[0])) << out[0];
 
     uci_mode = true;
     cmd_protover(" 2");

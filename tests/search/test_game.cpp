@@ -101,6 +101,9 @@ TEST_F(Game, RefusedPositionChangesNothing) {
     OutputCapture out;
     EXPECT_FALSE(set_position_fen("8/8/8/8/8/8/8/4K3 w - - 0 1"));
     EXPECT_FALSE(set_position_fen_quiet("rnbqkbnr/pppppppp/8/8"));
+    // A game position whose side not to move stands in check is no game
+    // position: its first move could take the king.
+    EXPECT_FALSE(set_position_fen("7k/8/6K1/8/8/8/8/Q7 w - - 0 1"));
     EXPECT_TRUE(out.lines.empty());
     EXPECT_EQ(before.differences(), "");
     EXPECT_EQ(game_ply, 1);
