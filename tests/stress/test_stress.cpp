@@ -256,7 +256,8 @@ TEST(Stress, RandomRoundsOfSearchControlInOneProcess) {
     enum Command { GO, STOP, ISREADY, GO_INFINITE, STOP_AGAIN, POSITION, PONDERHIT };
     std::array<Command, 7> round = {GO,         STOP,     ISREADY,  GO_INFINITE,
                                     STOP_AGAIN, POSITION, PONDERHIT};
-    for (int r = 0; r < ROUNDS && s.failure.empty(); ++r) {
+    int rounds = 0;
+    for (; rounds < ROUNDS && s.failure.empty(); ++rounds) {
         std::shuffle(round.begin(), round.end(), s.rng);
         for (Command c : round) {
             switch (c) {
@@ -284,7 +285,7 @@ TEST(Stress, RandomRoundsOfSearchControlInOneProcess) {
             s.pause();
         }
         // Keep the replies in flight bounded.
-        if (r % 50 == 49) s.sync();
+        if (rounds % 50 == 49) s.sync();
     }
     s.sync();
 
@@ -305,6 +306,6 @@ TEST(Stress, RandomRoundsOfSearchControlInOneProcess) {
     EXPECT_EQ(s.bestmoves, s.searches_started);
     EXPECT_EQ(s.readyoks, s.isready_sent);
     EXPECT_EQ(status, 0) << "exit status after quit (-1: killed after the deadline)";
-    std::printf("%d rounds, %d searches, %d bestmoves, %d readyoks\n", ROUNDS, s.searches_started,
+    std::printf("%d rounds, %d searches, %d bestmoves, %d readyoks\n", rounds, s.searches_started,
                 s.bestmoves, s.readyoks);
 }
