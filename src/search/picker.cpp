@@ -1,5 +1,9 @@
 #include "search/picker.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "eval/material.h"
 #include "position/attacks.h"
 #include "position/board.h"
@@ -8,6 +12,47 @@
 #include "position/ordering.h"
 #include "search/driver.h"
 #include "search/tables.h"
+
+namespace {
+
+// The index of the first entry with the highest order byte among list[i] to
+// list[n - 1] (i < n). This scan is the picker's inner loop: an all-node
+// picks every move and so scans its list once per move.
+unsigned first_best_index(const Move* list, unsigned i, unsigned n) {
+#if defined(__SSE2__)
+    if (n - i >= 4) {
+        // Four moves per 16 bytes, the order byte in byte 3 of each lane.
+        // Pass 1: the highest byte, with a byte-wise maximum over the rest
+        // of the list; the last block is read overlapping the one before
+        // it, so nothing past the count is read. Pass 2: the first entry
+        // holding that byte.
+        const unsigned last = n - 4;
+        __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list + i));
+        for (unsigned k = i + 4; k < last; k += 4)
+            top = _mm_max_epu8(top, _mm_loadu_si128(reinterpret_cast<const __m128i*>(list + k)));
+        top = _mm_max_epu8(top, _mm_loadu_si128(reinterpret_cast<const __m128i*>(list + last)));
+        top = _mm_max_epu8(top, _mm_srli_si128(top, 8));
+        top = _mm_max_epu8(top, _mm_srli_si128(top, 4));
+        const __m128i want = _mm_set1_epi8(char(uint32_t(_mm_cvtsi128_si32(top)) >> 24));
+        for (unsigned k = i;; k += 4) {
+            if (k > last) k = last;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list + k));
+            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & 0x8888u;
+            if (hits != 0) return k + unsigned(__builtin_ctz(hits)) / 4;
+        }
+    }
+#endif
+    unsigned best = i;
+    uint8_t top_order = list[i].order;
+    for (unsigned k = i + 1; k < n; ++k)
+        if (list[k].order > top_order) {
+            best = k;
+            top_order = list[k].order;
+        }
+    return best;
+}
+
+}  // namespace
 
 Move pick_next_move(Move* list, unsigned i, unsigned* count, bool* have_hash_move, HashEntry entry,
                     int side, int mode) {
@@ -23,8 +68,9 @@ Move pick_next_move(Move* list, unsigned i, unsigned* count, bool* have_hash_mov
             *have_hash_move = false;
         }
         if (mode == PICK_CAPTURES) {
+            // gen_captures rates its list with score_captures as it ends; a
+            // second rating would only write the same bytes again.
             *count = unsigned(gen_captures(list));
-            score_captures(list, int(*count));
         } else {
             *count = unsigned(generate_moves(list, GEN_ORDER_ALL, nullptr));
         }
@@ -43,10 +89,9 @@ Move pick_next_move(Move* list, unsigned i, unsigned* count, bool* have_hash_mov
                 }
     }
 
-    if (i >= *count) return Move{0, 0, NO_MOVE_FLAGS, 0};
-    unsigned best = i;
-    for (unsigned k = i + 1; k < *count; ++k)
-        if (list[k].order > list[best].order) best = k;
+    const unsigned n = *count;
+    if (i >= n) return Move{0, 0, NO_MOVE_FLAGS, 0};
+    const unsigned best = first_best_index(list, i, n);
     const Move m = list[best];
     list[best] = list[i];
     list[i] = m;

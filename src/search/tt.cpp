@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 
 #include "position/board.h"
@@ -94,6 +95,13 @@ bool HashTable::allocate(uint32_t mb) {
 
 void HashTable::clear() {
     used_bytes = 0;
+    // The usual four ways as one fixed-size block of zeros per bucket, which
+    // the compiler writes inline.
+    if (ways == HASH_WAYS) {
+        for (uint32_t i = 0; i < bucket_count; ++i)
+            std::memset(static_cast<void*>(buckets[i]), 0, sizeof(HashEntry) * HASH_WAYS);
+        return;
+    }
     for (uint32_t i = 0; i < bucket_count; ++i)
         for (uint32_t w = 0; w < ways; ++w) buckets[i][w] = HashEntry{};
 }

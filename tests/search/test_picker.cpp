@@ -41,6 +41,47 @@ TEST_F(PickerTest, TiesAndSwaps) {
     EXPECT_EQ(count, 4u);
 }
 
+// Long lists with many ties: every pick must be the first entry with the
+// highest byte among those left, as a plain scan of the rule finds it, for
+// every list length and at every position in the list (the scan works in
+// blocks of entries, so the ends of a block and of the list matter). Entry 0
+// stands for a move already searched: pick 0 would generate the list.
+TEST_F(PickerTest, SelectionFollowsTheRuleOnLongLists) {
+    uint32_t seed = 12345;
+    auto next_byte = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t((seed >> 16) % range);
+    };
+    const HashEntry none{};
+    for (unsigned count = 2; count <= MAX_MOVES; ++count) {
+        for (uint32_t range : {2u, 7u, 256u}) {
+            Move list[MAX_MOVES];
+            Move expected[MAX_MOVES];
+            for (unsigned k = 0; k < count; ++k) {
+                list[k] = Move{uint8_t(k), 1, 0, next_byte(range)};
+                expected[k] = list[k];
+            }
+            unsigned left = count;
+            bool have_hash_move = false;
+            for (unsigned i = 1; i < count; ++i) {
+                unsigned best = i;
+                for (unsigned k = i + 1; k < count; ++k)
+                    if (expected[k].order > expected[best].order) best = k;
+                const Move want = expected[best];
+                expected[best] = expected[i];
+                expected[i] = want;
+
+                const Move got =
+                    pick_next_move(list, i, &left, &have_hash_move, none, WHITE, PICK_ALL_MOVES);
+                ASSERT_TRUE(same_move(got, want) && got.order == want.order)
+                    << "count " << count << ", range " << range << ", pick " << i;
+            }
+            EXPECT_EQ(left, count);
+            for (unsigned k = 0; k < count; ++k) ASSERT_TRUE(same_move(list[k], expected[k]));
+        }
+    }
+}
+
 // Picks every move of the node the way the search does.
 std::vector<Move> pick_all(HashEntry entry, bool have_hash_move, int mode = PICK_ALL_MOVES) {
     Move list[MAX_MOVES];
