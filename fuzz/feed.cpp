@@ -58,12 +58,7 @@ void reset_engine() {
     quit_requested = false;
     if (hash_table.bucket_count != 1) resize_hash_table(0);
     new_game();
-    max_depth = DEFAULT_MAX_DEPTH;
-    moves_to_go = 0;
-    max_nodes = 0;
-    time_supplied = false;
-    tRemain = time_base = DEFAULT_CLOCK;
-    time_inc = 0;
+    set_default_limits();
     force_mode = true;
 }
 
