@@ -1,7 +1,7 @@
 // The static evaluation: the incremental material and square sums plus the
 // pawn, king-safety and trapped-rook terms, a few recognised endgames, the
-// bishop pair, blended by game phase. The sums are changed only for the
-// duration of one call.
+// bishop pair, blended by game phase. The terms are added up in locals; the
+// sums themselves are left as they are.
 #include "eval/evaluate.h"
 
 #include <cstdint>
@@ -13,14 +13,10 @@
 
 namespace {
 
-inline bool holds_man_of(uint8_t square, int colour) {
+template <int colour>
+inline bool holds_man_of(uint8_t square) {
     const uint8_t code = board[square];
     return code != EMPTY && colour_of(code) == colour;
-}
-
-// Adds a term in White's favour to the middlegame sum, with the colour's sign.
-inline void add_mg(int colour, int term) {
-    mg_score = int16_t(colour == WHITE ? mg_score + term : mg_score - term);
 }
 
 // The two men just before the king in a list of exactly three are knights.
@@ -33,10 +29,9 @@ bool two_knights(int colour) {
            type_of(board[list.square[second]]) == KNIGHT;
 }
 
-}  // namespace
-
-int king_shelter_class(int colour) {
-    const int fwd = colour == WHITE ? 16 : -16;
+template <int colour>
+int shelter_class() {
+    constexpr int fwd = colour == WHITE ? 16 : -16;
     const int king = king_square(colour);
     // A king on the two ranks farthest from home has no shelter to speak of.
     if (!on_board(uint8_t(king + 2 * fwd))) return 7;
@@ -50,14 +45,14 @@ int king_shelter_class(int colour) {
     int front = 0;
     int cover = 0;
     for (int dx = -1; dx <= 1; ++dx) {
-        const bool near = holds_man_of(uint8_t(centre + dx), colour);
-        const bool far = holds_man_of(uint8_t(centre + dx + fwd), colour);
+        const bool near = holds_man_of<colour>(uint8_t(centre + dx));
+        const bool far = holds_man_of<colour>(uint8_t(centre + dx + fwd));
         front += near;
         cover += near || far;
     }
 
-    const bool centre_own = holds_man_of(uint8_t(centre), colour);
-    const bool behind_centre_own = holds_man_of(uint8_t(centre + fwd), colour);
+    const bool centre_own = holds_man_of<colour>(uint8_t(centre));
+    const bool behind_centre_own = holds_man_of<colour>(uint8_t(centre + fwd));
     switch (front) {
         case 3:
             return 0;
@@ -72,13 +67,15 @@ int king_shelter_class(int colour) {
     }
 }
 
-void eval_king_safety(int colour) {
-    const int other = colour ^ 1;
+// The middlegame term eval_king_safety adds, in the colour's favour.
+template <int colour>
+int king_safety_term() {
+    constexpr int other = colour ^ 1;
     // Without heavy enough attacking material the king is left alone.
-    if (phase_weight_sum[other] - piece_count[other] <= 7) return;
+    if (phase_weight_sum[other] - piece_count[other] <= 7) return 0;
 
     const uint8_t king = king_square(colour);
-    int term = phase_weight_sum[other] * (1 - king_shelter_class(colour)) / 3;
+    int term = phase_weight_sum[other] * (1 - shelter_class<colour>()) / 3;
     const int king_file = file_of(king);
     if (king_file == 3 || king_file == 4) term -= 75;  // uncastled in the centre
 
@@ -98,32 +95,32 @@ void eval_king_safety(int colour) {
     }
 
     const int pen = 40 * weight * weight;
-    const uint8_t own_rights = colour == WHITE ? (CASTLE_WHITE_KING | CASTLE_WHITE_QUEEN)
-                                               : (CASTLE_BLACK_KING | CASTLE_BLACK_QUEEN);
+    constexpr uint8_t own_rights = colour == WHITE ? (CASTLE_WHITE_KING | CASTLE_WHITE_QUEEN)
+                                                   : (CASTLE_BLACK_KING | CASTLE_BLACK_QUEEN);
     const bool rights = (current_record().castling & own_rights) != 0;
     int penalty;
     if (count == 1)
         penalty = rights ? 0 : pen / 2;
     else
         penalty = rights ? pen / 2 : pen;
-
-    add_mg(colour, int16_t(term - penalty));
+    return term - penalty;
 }
 
-void eval_trapped_rooks(int colour) {
+// The middlegame term eval_trapped_rooks adds, in the colour's favour.
+template <int colour>
+int trapped_rook_term() {
     // Squares on the colour's back rank, by file.
-    const int base = colour == WHITE ? 0 : 112;
-    const uint8_t rook = make_code(ROOK, colour);
+    constexpr int base = colour == WHITE ? 0 : 112;
+    constexpr uint8_t rook = make_code(ROOK, colour);
     const uint8_t king = king_square(colour);
-    if (rank_of(king) != rank_of(base)) return;  // only a king on its back rank shuts a rook in
-    const int king_file = file_of(king);
+    if (rank_of(king) != rank_of(base)) return 0;  // only a king on its back rank shuts a rook in
 
     // A rook shut in the corner by its own king, with a pawn on its file.
     auto shut_in = [&](int rook_file) {
         return board[base + rook_file] == rook && pawn_front[rook_file + 1][colour] != 0;
     };
     bool trapped = false;
-    switch (king_file) {
+    switch (file_of(king)) {
         case 6:  // g
             trapped = shut_in(7);
             break;
@@ -139,14 +136,37 @@ void eval_trapped_rooks(int colour) {
         default:
             break;
     }
-    if (trapped) add_mg(colour, -TRAPPED_ROOK_PENALTY);
+    return trapped ? -TRAPPED_ROOK_PENALTY : 0;
+}
+
+}  // namespace
+
+int king_shelter_class(int colour) {
+    return colour == WHITE ? shelter_class<WHITE>() : shelter_class<BLACK>();
+}
+
+void eval_king_safety(int colour) {
+    mg_score = int16_t(colour == WHITE ? mg_score + king_safety_term<WHITE>()
+                                       : mg_score - king_safety_term<BLACK>());
+}
+
+void eval_trapped_rooks(int colour) {
+    mg_score = int16_t(colour == WHITE ? mg_score + trapped_rook_term<WHITE>()
+                                       : mg_score - trapped_rook_term<BLACK>());
 }
 
 int count_piece_pair(uint8_t code) {
     const int colour = colour_of(code);
     const PieceList& list = piece_list[colour];
+    // Pieces stand after every pawn in the list: the walk from the king ends
+    // at the first pawn.
     uint8_t slot = list.prev[king_ref[colour].slot];
-    while (slot != 0 && board[list.square[slot]] != code) slot = list.prev[slot];
+    while (slot != 0) {
+        const uint8_t man = board[list.square[slot]];
+        if (man == code) break;
+        if (type_of(man) == PAWN) return 0;
+        slot = list.prev[slot];
+    }
     if (slot == 0) return 0;
     // Men of one type stand together in the list. The sentinel (slot 0) is
     // no man: its square entry must not be read as one.
@@ -159,12 +179,14 @@ int evaluate() {
     record.saved_mg = mg_score;
     record.saved_eg = eg_score;
 
-    eval_pawns(WHITE);
-    eval_pawns(BLACK);
-    eval_king_safety(WHITE);
-    eval_king_safety(BLACK);
-    eval_trapped_rooks(WHITE);
-    eval_trapped_rooks(BLACK);
+    // The terms are summed apart and wrapped to 16 bits once, which is the
+    // same as wrapping every addition; mg_score and eg_score stay as they are.
+    const TermPair white_pawns = pawn_terms<WHITE>();
+    const TermPair black_pawns = pawn_terms<BLACK>();
+    int16_t mg = int16_t(mg_score + white_pawns.mg - black_pawns.mg + king_safety_term<WHITE>() -
+                         king_safety_term<BLACK>() + trapped_rook_term<WHITE>() -
+                         trapped_rook_term<BLACK>());
+    int16_t eg = int16_t(eg_score + white_pawns.eg - black_pawns.eg);
 
     const int w_white = phase_weight_sum[WHITE];
     const int w_black = phase_weight_sum[BLACK];
@@ -173,35 +195,32 @@ int evaluate() {
     if (phase == 3 && (w_white == 4 || w_black == 4)) {
         // One minor piece and nothing but pawns besides.
         if (piece_count[WHITE] + piece_count[BLACK] == 3) {
-            mg_score = eg_score = 0;  // a lone minor cannot mate
+            mg = eg = 0;  // a lone minor cannot mate
         } else if (w_white == 1 && w_black == 4) {
-            eg_score = int16_t(eg_score + PAWN_VS_MINOR_EG_BONUS);  // the minor cannot win
+            eg = int16_t(eg + PAWN_VS_MINOR_EG_BONUS);  // the minor cannot win
         } else if (w_black == 1 && w_white == 4) {
-            eg_score = int16_t(eg_score - PAWN_VS_MINOR_EG_BONUS);
+            eg = int16_t(eg - PAWN_VS_MINOR_EG_BONUS);
         }
     } else if (phase == 6) {
         // Two knights cannot force mate on a bare king.
         if (w_black == 8 && piece_count[BLACK] == 3 && w_white == 0) {
-            if (two_knights(BLACK)) mg_score = eg_score = 0;
+            if (two_knights(BLACK)) mg = eg = 0;
         } else if (w_white == 8 && piece_count[WHITE] == 3 && w_black == 0) {
-            if (two_knights(WHITE)) mg_score = eg_score = 0;
+            if (two_knights(WHITE)) mg = eg = 0;
         }
     }
 
     if (count_piece_pair(make_code(BISHOP, WHITE)) == 2) {
-        mg_score = int16_t(mg_score + BISHOP_PAIR_BONUS);
-        eg_score = int16_t(eg_score + BISHOP_PAIR_BONUS);
+        mg = int16_t(mg + BISHOP_PAIR_BONUS);
+        eg = int16_t(eg + BISHOP_PAIR_BONUS);
     }
     if (count_piece_pair(make_code(BISHOP, BLACK)) == 2) {
-        mg_score = int16_t(mg_score - BISHOP_PAIR_BONUS);
-        eg_score = int16_t(eg_score - BISHOP_PAIR_BONUS);
+        mg = int16_t(mg - BISHOP_PAIR_BONUS);
+        eg = int16_t(eg - BISHOP_PAIR_BONUS);
     }
 
-    const int32_t mg = mg_score;
-    const int32_t eg = eg_score;
-    const int score = ((mg - eg) * phase + eg * PHASE_DIVISOR) / PHASE_DIVISOR;
-
-    mg_score = record.saved_mg;
-    eg_score = record.saved_eg;
+    const int32_t mg32 = mg;
+    const int32_t eg32 = eg;
+    const int score = ((mg32 - eg32) * phase + eg32 * PHASE_DIVISOR) / PHASE_DIVISOR;
     return side_to_move == BLACK ? score : -score;
 }

@@ -19,14 +19,19 @@ inline int absolute_rank(int relative_rank, int colour) {
 // middlegame gets a third of it.
 inline int passer_rank_bonus(int r) { return r <= 3 ? 21 * r - 21 : 61 * r - 158; }
 
-}  // namespace
-
-bool pawn_is_passed(int file, int colour) {
-    const int other = colour ^ 1;
+template <int colour>
+inline bool passed(int file) {
+    constexpr int other = colour ^ 1;
     const int r = pawn_front[file + 1][colour];
     // An enemy pawn's rear rank seen from this side is 7 minus its own.
     return r >= 7 - pawn_rear[file + 1][other] && r >= 7 - pawn_rear[file][other] &&
            r >= 7 - pawn_rear[file + 2][other];
+}
+
+}  // namespace
+
+bool pawn_is_passed(int file, int colour) {
+    return colour == WHITE ? passed<WHITE>(file) : passed<BLACK>(file);
 }
 
 bool passer_unstoppable(int file, int steps, int colour) {
@@ -41,31 +46,28 @@ bool passer_unstoppable(int file, int steps, int colour) {
     return d > m;
 }
 
-void eval_pawns(int colour) {
-    const int other = colour ^ 1;
-    const int fwd = colour == WHITE ? 16 : -16;
-    const uint8_t own_king = king_square(colour);
-    const uint8_t enemy_king = king_square(other);
-    // Only king and pawns left: the square rule decides whether a passer runs.
-    const bool enemy_bare = phase_weight_sum[other] == piece_count[other] - 1;
+template <int colour>
+TermPair pawn_terms() {
+    constexpr int other = colour ^ 1;
+    constexpr int fwd = colour == WHITE ? 16 : -16;
+    // Isolated and doubled pawns, by isolated * 2 + doubled.
+    static constexpr int8_t structure_mg[4] = {0, -1, -10, -15};
+    static constexpr int8_t structure_eg[4] = {0, -4, -10, -55};
 
-    int16_t mg = 0;
-    int16_t eg = 0;
+    int mg = 0;
+    int eg = 0;
     bool left_passed = false;
 
+#pragma GCC unroll 8
     for (int f = 0; f < 8; ++f) {
         const int r = pawn_front[f + 1][colour];
         if (r == 0) continue;  // no pawn of this colour on the file
 
         const bool doubled = r != pawn_rear[f + 1][colour];
         const bool isolated = pawn_front[f][colour] == 0 && pawn_front[f + 2][colour] == 0;
-        if (isolated) {
-            mg = int16_t(mg - (doubled ? 15 : 10));
-            eg = int16_t(eg - (doubled ? 55 : 10));
-        } else if (doubled) {
-            mg = int16_t(mg - 1);
-            eg = int16_t(eg - 4);
-        }
+        const int structure = isolated * 2 + doubled;
+        mg += structure_mg[structure];
+        eg += structure_eg[structure];
 
         const uint8_t pawn_sq = make_square(absolute_rank(r, colour), f);
         const uint8_t stop_sq = uint8_t(pawn_sq + fwd);  // relative rank r + 1 <= 7: on the board
@@ -75,53 +77,63 @@ void eval_pawns(int colour) {
         if (f >= 1 && f <= 6 && r < pawn_rear[f][colour] && r < pawn_rear[f + 2][colour]) {
             const uint8_t blocker = board[stop_sq];
             if (blocker != EMPTY && colour_of(blocker) == other && type_of(blocker) != PAWN)
-                mg = int16_t(mg - 30);
+                mg -= 30;
         }
 
-        if (!pawn_is_passed(f, colour)) {
+        if (!passed<colour>(f)) {
             left_passed = false;
             continue;
         }
 
         // Kings near the square in front of the passer.
-        const int own_d = distance(own_king, stop_sq);
+        const int own_d = distance(king_square(colour), stop_sq);
         if (own_d <= 1)
-            eg = int16_t(eg + 75);
+            eg += 75;
         else if (own_d == 2)
-            eg = int16_t(eg + 15);
-        const int enemy_d = distance(enemy_king, stop_sq);
+            eg += 15;
+        const int enemy_d = distance(king_square(other), stop_sq);
         if (enemy_d <= 1)
-            eg = int16_t(eg - 75);
+            eg -= 75;
         else if (enemy_d == 2)
-            eg = int16_t(eg - 15);
+            eg -= 15;
 
         // On the seventh the stop square is the promotion square; a man on it
         // holds the pawn.
         int b = passer_rank_bonus(r);
         if (r == 6 && board[stop_sq] != EMPTY) b = 2 * b / 7;
-        eg = int16_t(eg + b);
-        mg = int16_t(mg + b / 3);
+        eg += b;
+        mg += b / 3;
 
         // Connected passers: the previous file's front pawn was passed too.
         if (left_passed) {
             const int r_left = pawn_front[f][colour];
             const int diff = r > r_left ? r - r_left : r_left - r;
             const int top = r > r_left ? r : r_left;
-            if (diff <= 1 && top > 4) eg = int16_t(eg + 28 * top);
+            if (diff <= 1 && top > 4) eg += 28 * top;
         }
 
+        // Only king and pawns left: the square rule decides whether a passer runs.
+        const bool enemy_bare = phase_weight_sum[other] == piece_count[other] - 1;
         if (enemy_bare && passer_unstoppable(f, 7 - r, colour)) {
-            mg = int16_t(mg + 120 * r + 350);
-            eg = int16_t(eg + 120 * r + 350);
+            mg += 120 * r + 350;
+            eg += 120 * r + 350;
         }
         left_passed = true;
     }
+    return {mg, eg};
+}
 
+template TermPair pawn_terms<WHITE>();
+template TermPair pawn_terms<BLACK>();
+
+void eval_pawns(int colour) {
     if (colour == WHITE) {
-        mg_score = int16_t(mg_score + mg);
-        eg_score = int16_t(eg_score + eg);
+        const TermPair t = pawn_terms<WHITE>();
+        mg_score = int16_t(mg_score + t.mg);
+        eg_score = int16_t(eg_score + t.eg);
     } else {
-        mg_score = int16_t(mg_score - mg);
-        eg_score = int16_t(eg_score - eg);
+        const TermPair t = pawn_terms<BLACK>();
+        mg_score = int16_t(mg_score - t.mg);
+        eg_score = int16_t(eg_score - t.eg);
     }
 }

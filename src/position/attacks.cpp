@@ -2,17 +2,6 @@
 
 #include "position/board.h"
 
-const int8_t piece_dirs[6][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 17, 16, 15, -1, -17, -16, -15},   // king
-    {1, 17, 16, 15, -1, -17, -16, -15},   // queen
-    {1, 16, -1, -16, 0, 0, 0, 0},         // rook
-    {17, 15, -17, -15, 0, 0, 0, 0},       // bishop
-    {18, 33, 31, 14, -18, -33, -31, -14}  // knight
-};
-const uint8_t piece_dir_count[8] = {0, 8, 8, 4, 4, 8, 0, 0};
-const uint8_t is_slider[8] = {0, 0, 1, 1, 1, 0, 0, 0};
-
 uint8_t attack_mask[240];
 int8_t ray_step[240];
 uint8_t ray_length[240];
@@ -48,10 +37,11 @@ bool path_clear(uint8_t a, uint8_t b) {
     return true;
 }
 
-bool square_attacked(uint8_t square, int by) {
+template <int by>
+bool square_attacked_by(uint8_t square) {
     // Pawns by two probes. A black pawn attacks from above; the probe at
     // square + 17 may reach the spare entry 136, which is always empty.
-    if (by == BLACK) {
+    if constexpr (by == BLACK) {
         if (board[square + 15] == make_code(PAWN, BLACK) ||
             board[square + 17] == make_code(PAWN, BLACK))
             return true;
@@ -61,17 +51,19 @@ bool square_attacked(uint8_t square, int by) {
     }
 
     // The pieces, from the king backwards; the pawns begin where they begin.
-    const PieceList& list = *king_ref[by].list;
+    // (king_ref[by].list is always &piece_list[by].)
+    const PieceList& list = piece_list[by];
+    const uint8_t head = list.head();
     uint8_t node = king_ref[by].slot;
     for (;;) {
-        uint8_t from = list.square[node];
-        int t = type_of(board[from]);
+        const uint8_t from = list.square[node];
+        const int t = type_of(board[from]);
         if (t == PAWN) return false;
         if (attack_mask[square - from + DELTA_BIAS] & (1 << t)) {
             if (!is_slider[t]) return true;
-            int index = from - square + DELTA_BIAS;
-            int step = ray_step[index];
-            int n = ray_length[index];
+            const int index = from - square + DELTA_BIAS;
+            const int step = ray_step[index];
+            const int n = ray_length[index];
             int sq = square;
             bool clear = true;
             for (int i = 1; i < n; ++i) {
@@ -83,12 +75,19 @@ bool square_attacked(uint8_t square, int by) {
             }
             if (clear) return true;
         }
-        if (node == list.head()) return false;
+        if (node == head) return false;
         node = list.prev[node];
     }
 }
 
-bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
+template bool square_attacked_by<WHITE>(uint8_t square);
+template bool square_attacked_by<BLACK>(uint8_t square);
+
+bool square_attacked(uint8_t square, int by) {
+    return by == WHITE ? square_attacked_by<WHITE>(square) : square_attacked_by<BLACK>(square);
+}
+
+[[gnu::always_inline]] inline bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
     int step = ray_step[king - vacated + DELTA_BIAS];
     int sq = king;
     uint8_t met = EMPTY;
@@ -100,24 +99,31 @@ bool king_line_safe(uint8_t vacated, uint8_t king, int kind) {
             break;
         }
     }
-    // side_to_move did not move: its sliders are the ones that could pin.
-    if (met == make_code(QUEEN, side_to_move)) return false;
-    if (kind == 6 && met == make_code(ROOK, side_to_move)) return false;
-    if (kind == 8 && met == make_code(BISHOP, side_to_move)) return false;
-    return true;
+    // side_to_move did not move: its sliders are the ones that could pin
+    // (kind is the code of the black rook or bishop, kind >> 1 its type).
+    return met != make_code(QUEEN, side_to_move) && met != make_code(kind >> 1, side_to_move);
 }
 
-bool move_was_legal(Move move, bool was_in_check) {
-    int mover = side_to_move ^ 1;
-    uint8_t king = king_square(mover);
+template <int mover>
+[[gnu::always_inline]] inline bool move_was_legal_as(Move move, bool was_in_check) {
+    constexpr int enemy = mover ^ 1;
+    const uint8_t king = king_square(mover);
     if (was_in_check || type_of(board[move.to]) == KING || (move.flags & MOVE_EN_PASSANT))
-        return !square_attacked(king, side_to_move);
+        return !square_attacked_by<enemy>(king);
 
     // Otherwise only a pin along the line from the king through the origin
     // square can make the move illegal.
-    uint8_t from = current_record().from;
-    uint8_t m = attack_mask[king - from + DELTA_BIAS];
+    const uint8_t from = current_record().from;
+    const uint8_t m = attack_mask[king - from + DELTA_BIAS];
     if (m & (1 << ROOK)) return king_line_safe(from, king, 6);
     if (m & (1 << BISHOP)) return king_line_safe(from, king, 8);
     return true;
+}
+
+template bool move_was_legal_as<WHITE>(Move move, bool was_in_check);
+template bool move_was_legal_as<BLACK>(Move move, bool was_in_check);
+
+bool move_was_legal(Move move, bool was_in_check) {
+    return side_to_move == BLACK ? move_was_legal_as<WHITE>(move, was_in_check)
+                                 : move_was_legal_as<BLACK>(move, was_in_check);
 }

@@ -8,7 +8,8 @@
 
 // One side's men as a doubly linked list in byte arrays. Slot 0 is the
 // sentinel: next[0] is the head, prev[0] the tail. A man keeps its slot while
-// it stays on the board; moves name men by slot.
+// it stays on the board; moves name men by slot. Padded to 128 bytes, so
+// that piece_list[colour] is a shift away from piece_list.
 struct PieceList {
     uint8_t square[34];
     uint8_t prev[33];
@@ -107,9 +108,9 @@ extern const uint8_t phase_weight[7];
 inline PlyState& ply_record(int p) { return ply_state[p + PRE_ROOT_PLIES]; }
 inline PlyState& current_record() { return ply_state[ply + PRE_ROOT_PLIES]; }
 
-inline uint8_t king_square(int colour) {
-    return king_ref[colour].list->square[king_ref[colour].slot];
-}
+// king_ref[colour].list is always &piece_list[colour]; reading the list
+// directly saves following the pointer.
+inline uint8_t king_square(int colour) { return piece_list[colour].square[king_ref[colour].slot]; }
 
 void set_start_position();
 void reset_board();

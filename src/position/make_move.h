@@ -12,8 +12,22 @@ constexpr int KEY_HISTORY_BASE = 100;
 // ply p; slots 0..100 hold the game positions before the root.
 extern uint64_t key_history[200];
 
+// Per ply, the pawn-file entries (pawn_files.h) that make_move rescanned
+// for a pawn capture, a promotion or the capture of a pawn:
+// rear and front of the mover's target file, of its origin file and of the
+// opponent's target file, as they stood before the move.
+extern int8_t pawn_file_undo[MAX_PLY + PRE_ROOT_PLIES][6];
+
 void make_move(Move move);
 void unmake_move(Move move);
+
+// make_move and unmake_move for a caller that knows the colour of the mover
+// at compile time: `mover` is side_to_move before make_move_as and the side
+// that made the move taken back by unmake_move_as.
+template <int mover>
+void make_move_as(Move move);
+template <int mover>
+void unmake_move_as(Move move);
 void make_null_move();
 void unmake_null_move();
 

@@ -12,6 +12,10 @@ constexpr int GEN_ORDER_CAPTURES = 1;
 constexpr int GEN_ORDER_ALL = 2;
 
 int generate_moves(Move* list, int mode, const Move* hash_move);
+// generate_moves in mode GEN_NO_ORDER for a caller that knows the side to
+// move at compile time.
+template <int side>
+int generate_moves_as(Move* list);
 int gen_captures(Move* list);
 void gen_castling(Move* list, int* count);
 void gen_pawn_moves(Move* list, int* count, uint8_t slot, const PieceList& own);

@@ -23,7 +23,8 @@ uint8_t capture_order(int v, int a, bool king_captures) {
 }
 
 // Middlegame square value of a man of type t and colour c on square q.
-int pst_mg(int t, int c, uint8_t q) {
+template <int c>
+inline int pst_mg(int t, uint8_t q) {
     const int row = c == WHITE ? 7 - rank_of(q) : rank_of(q);
     return pst[t - 1][0][row][file_of(q)];
 }
@@ -50,17 +51,22 @@ void score_captures(Move* list, int count) {
     }
 }
 
-void score_moves(Move* list, int count, const Move* hash_move) {
-    history_max = 0;
-    history_min = 0xffffffffu;
-    const Move hash = hash_move ? *hash_move : Move{0, 0, NO_MOVE_FLAGS, 0};
-    if (count <= 0) return;
+namespace {
 
-    const int side = side_to_move;
+template <int side>
+void score_moves_as(Move* list, int count, const Move* hash_move) {
+    const Move hash = hash_move ? *hash_move : Move{0, 0, NO_MOVE_FLAGS, 0};
     const PieceList& own = piece_list[side];
     const Move killer0 = killers[ply][0];
     const Move killer1 = killers[ply][1];
     const Move pv_move = pv_table[ply].moves[0];
+    uint32_t high = 0;
+    uint32_t low = 0xffffffffu;
+    // The moves rated by their square values, with their history counters,
+    // for the second pass.
+    uint8_t quiet_index[MAX_MOVES];
+    uint32_t quiet_history[MAX_MOVES];
+    int quiet_count = 0;
 
     for (int i = 0; i < count; ++i) {
         Move& m = list[i];
@@ -109,25 +115,46 @@ void score_moves(Move* list, int count, const Move* hash_move) {
             m.order = ORDER_PV_MOVE;
         } else {
             const uint32_t h = history[side][t - 1][m.to];
-            if (h > history_max) history_max = h;
-            if (h < history_min) history_min = h;
-            const int gain = (pst_mg(t, side, m.to) - pst_mg(t, side, from)) / 2;
+            if (h > high) high = h;
+            if (h < low) low = h;
+            const int gain = (pst_mg<side>(t, m.to) - pst_mg<side>(t, from)) / 2;
             m.order = uint8_t(ORDER_QUIET_BASE + gain);
+            if (!(m.flags & MOVE_CAPTURE)) {  // en passant keeps its rating
+                quiet_index[quiet_count] = uint8_t(i);
+                quiet_history[quiet_count] = h;
+                ++quiet_count;
+            }
         }
     }
+    history_max = high;
+    history_min = low;
 
     // Quiet moves with a history worth speaking of are re-rated into
     // 128..191 by where their counter lies between the smallest and the
     // largest counter of the list. The product wraps in 32 bits; the divisor
     // is taken in 64 bits because it reaches 2^32 when the counters span
-    // the whole unsigned range.
-    const uint64_t span = uint64_t(history_max) + 1 - history_min;
-    for (int i = 0; i < count; ++i) {
-        Move& m = list[i];
-        if (m.order > ORDER_HISTORY_LIMIT || (m.flags & MOVE_CAPTURE)) continue;
-        const uint32_t h = history[side][mover_type(own, m) - 1][m.to];
+    // the whole unsigned range. The moves this applies to (order at most
+    // ORDER_HISTORY_LIMIT, no capture) are exactly the ones rated by their
+    // square values above, en passant excepted: hash, killer and pv moves
+    // and promotions all rate higher, and captures are left alone.
+    if (high <= 3) return;  // no counter is worth speaking of
+    const uint64_t span = uint64_t(high) + 1 - low;
+    for (int k = 0; k < quiet_count; ++k) {
+        const uint32_t h = quiet_history[k];
         if (h <= 3) continue;
-        const uint32_t scaled = (h - history_min) * 64u;
-        m.order = uint8_t(128 + scaled / span);
+        const uint32_t scaled = (h - low) * 64u;
+        list[quiet_index[k]].order = uint8_t(128 + scaled / span);
     }
+}
+
+}  // namespace
+
+void score_moves(Move* list, int count, const Move* hash_move) {
+    history_max = 0;
+    history_min = 0xffffffffu;
+    if (count <= 0) return;
+    if (side_to_move == WHITE)
+        score_moves_as<WHITE>(list, count, hash_move);
+    else
+        score_moves_as<BLACK>(list, count, hash_move);
 }

@@ -7,10 +7,7 @@
 uint64_t piece_keys[12][8][8];
 uint64_t ep_keys[9];
 uint64_t castle_keys[16];
-
-static inline uint64_t square_key(uint8_t code, uint8_t sq) {
-    return piece_keys[code - 2][file_of(sq)][rank_of(sq)];
-}
+uint64_t square_keys[14][128];
 
 void init_zobrist_keys() {
     reset_board();
@@ -25,6 +22,10 @@ void init_zobrist_keys() {
     for (auto& code_keys : piece_keys)
         for (auto& file_keys : code_keys)
             for (auto& key : file_keys) key = draw();
+    for (int code = 2; code < 14; ++code)
+        for (int sq = 0; sq < 128; ++sq)
+            if (on_board(sq))
+                square_keys[code][sq] = piece_keys[code - 2][file_of(sq)][rank_of(sq)];
     ep_keys[0] = 0;
     for (int i = 1; i <= 8; ++i) ep_keys[i] = draw();
     castle_keys[0] = 0;
@@ -48,37 +49,20 @@ uint64_t compute_hash_key() {
 }
 
 void update_hash_key(Move move, uint8_t from, bool flag) {
-    uint8_t to = move.to;
-    uint8_t p = board[to];
+    const uint8_t to = move.to;
+    const uint8_t flags = move.flags;
+    const int s = side_to_move;
+    const uint8_t p = board[to];
     const PlyState& rec = current_record();
     const PlyState& parent = ply_record(ply - 1);
-
-    uint64_t k = hash_key ^ square_key(p, to) ^ square_key(p, from);
-    if (rec.captured) k ^= square_key(rec.captured, to);
-    if (parent.ep_file) k ^= ep_keys[parent.ep_file];
-
-    if (move.flags & MOVE_PROMO_MASK) {
-        // Step one put the new piece on from; the pawn was there instead.
-        k ^= square_key(p, from) ^ square_key(make_code(PAWN, side_to_move), from);
-    } else if (move.flags & MOVE_EN_PASSANT) {
-        uint8_t victim = side_to_move == WHITE ? to - 16 : to + 16;
-        k ^= square_key(make_code(PAWN, side_to_move ^ 1), victim);
-    } else if (move.flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN)) {
-        uint8_t rook = make_code(ROOK, side_to_move);
-        uint8_t base = side_to_move == WHITE ? 0 : 112;
-        if (move.flags & MOVE_CASTLE_KING)
-            k ^= square_key(rook, base + 7) ^ square_key(rook, base + 5);
-        else
-            k ^= square_key(rook, base + 0) ^ square_key(rook, base + 3);
-        k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
-    }
-
-    k = ~k;
-    if (flag) {
-        if (type_of(p) == PAWN && rec.captured == 0)
-            k ^= ep_keys[rec.ep_file];
-        else
-            k ^= castle_keys[rec.castling] ^ castle_keys[parent.castling];
-    }
-    hash_key = k;
+    // The man that left from was the pawn when the move promoted.
+    const uint8_t left = (flags & MOVE_PROMO_MASK) ? make_code(PAWN, s) : p;
+    // The flag stands for new rights or a new en-passant file, never both:
+    // a double step changes no rights, and a move that changes them sets no
+    // en-passant file. Castling brings its new rights itself.
+    const bool castles = flags & (MOVE_CASTLE_KING | MOVE_CASTLE_QUEEN);
+    const uint8_t new_rights = (flag || castles) ? rec.castling : parent.castling;
+    const uint8_t new_ep = flag ? rec.ep_file : 0;
+    hash_key = key_after_move(hash_key, flags, from, to, left, p, rec.captured, s, parent.castling,
+                              new_rights, parent.ep_file, new_ep);
 }

@@ -15,8 +15,10 @@ std::atomic<bool> run_until_told{false};
 std::atomic<bool> stop_commanded{false};
 
 std::thread search_thread;
+bool search_start_disabled = false;
 
 void start_search() {
+    if (search_start_disabled) return;
     // The caller has made sure that a search held here has ended or is
     // ending: the join only waits for its last lines.
     if (search_thread.joinable()) search_thread.join();

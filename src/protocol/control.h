@@ -29,8 +29,12 @@ extern std::atomic<bool> stop_commanded;
 
 extern std::thread search_thread;
 
+// While set, start_search starts nothing: the fuzz target runs every command
+// on the main thread alone. Never set by the engine itself.
+extern bool search_start_disabled;
+
 // Joins a finished search thread, clears the stop flag, sets engine_busy and
-// starts a new thread on search_main.
+// starts a new thread on search_main (unless search_start_disabled).
 void start_search();
 // Sets the stop flag, wakes a search that waits for ponderhit or stop, and
 // joins the search thread.

@@ -11,12 +11,7 @@
 
 int main() {
     new_game();
-    max_depth = DEFAULT_MAX_DEPTH;
-    moves_to_go = 0;
-    max_nodes = 0;
-    time_supplied = false;
-    tRemain = time_base = DEFAULT_CLOCK;
-    time_inc = 0.0;
+    set_default_limits();
 
     static char line[LINE_BUFFER_SIZE];
     while (true) {

@@ -18,6 +18,15 @@ double tSpent = 0.0;
 int32_t moves_left = 0;
 std::atomic<bool> ponderhit_received{false};
 
+void set_default_limits() {
+    max_depth = DEFAULT_MAX_DEPTH;
+    moves_to_go = 0;
+    max_nodes = 0;
+    time_supplied = false;
+    tRemain = time_base = DEFAULT_CLOCK;
+    time_inc = 0.0;
+}
+
 void compute_time_budget() {
     const int32_t h = game_ply / 2;
 

@@ -33,6 +33,10 @@ extern int32_t moves_left;
 // without clock limits until its ponderhit arrives.
 extern std::atomic<bool> ponderhit_received;
 
+// The limits and clock of a started engine: depth 100, no node limit, sudden
+// death with 300 s on the clock and no increment.
+void set_default_limits();
+
 void compute_time_budget();
 void check_time();
 void on_ponderhit();

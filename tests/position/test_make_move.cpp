@@ -125,6 +125,17 @@ const MoveCase kCases[] = {
      ANY},
     {"king takes a queen", "4k3/8/8/8/8/8/3q4/4K3 w - - 5 1", "e1d2", MOVE_CAPTURE, 0, 0, 0, ANY,
      ANY},
+    // Pawn files with two pawns of a colour: the rear or the front pawn moves.
+    {"rear pawn of a doubled file double-steps", "4k3/8/8/4P3/8/8/4P3/4K3 w - - 5 1", "e2e4", 0, 0,
+     0, 0, ANY, ANY},
+    {"front pawn of a doubled file steps", "4k3/8/8/8/4P3/8/4P3/4K3 w - - 5 1", "e4e5", 0, 0, 0, 0,
+     ANY, ANY},
+    {"black rear pawn of a doubled file steps", "4k3/4p3/8/4p3/8/8/8/4K3 b - - 5 1", "e7e6", 0, 0,
+     0, 0, ANY, ANY},
+    {"front pawn of a doubled file captures", "4k3/8/8/3p4/4P3/4P3/8/4K3 w - - 5 1", "e4d5",
+     MOVE_CAPTURE, 0, 0, 0, ANY, ANY},
+    {"promotion with a pawn behind on the file", "4k3/1P6/1P6/8/8/8/8/4K3 w - - 5 1", "b7b8",
+     PROMO_QUEEN, 0, 0, 0, ANY, ANY},
 };
 
 class MakeUnmake : public ::testing::TestWithParam<MoveCase> {};

@@ -25,12 +25,7 @@ class ProtocolTest : public ::testing::Test {
         force_mode = false;
         run_until_told = false;
         new_game();
-        max_depth = DEFAULT_MAX_DEPTH;
-        moves_to_go = 0;
-        max_nodes = 0;
-        time_supplied = false;
-        tRemain = time_base = DEFAULT_CLOCK;
-        time_inc = 0.0;
+        set_default_limits();
         lines.clear();
     }
     void TearDown() override {
