@@ -55,6 +55,7 @@ void reset_engine() {
     infinite_mode = false;
     pondering = false;
     run_until_told = false;
+    analysis_search = false;
     quit_requested = false;
     if (hash_table.bucket_count != 1) resize_hash_table(0);
     new_game();
@@ -62,9 +63,9 @@ void reset_engine() {
     force_mode = true;
 }
 
-// The loop hands on the buffer's text, which ends at a NUL byte.
-void run_line(const char* buffer) {
-    const std::string line = capped(buffer);
+// One line as the loop hands it on.
+void run_line(const std::string& text) {
+    const std::string line = capped(text);
     if (!dispatch_command(line)) handle_line(line);
     const std::string fault = position_inconsistency(true);
     if (!fault.empty()) {
@@ -85,12 +86,11 @@ void feed_commands(const uint8_t* data, size_t size) {
     reset_engine();
     if (size == 0) return;
     // The bytes are read as the line loop reads standard input, by the same
-    // reader: at most LINE_BUFFER_SIZE - 1 characters up to a line feed, a
-    // longer line as consecutive pieces, a last line without its line feed
-    // still a line.
+    // reader: a whole line up to its line feed, whatever its length, a last
+    // line without its line feed still a line.
     std::FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (in == nullptr) std::abort();
-    static char line[LINE_BUFFER_SIZE];
+    static std::string line;
     while (!quit_requested && read_input_line(in, line)) run_line(line);
     std::fclose(in);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "position/attacks.h"
 #include "position/board.h"
@@ -182,11 +183,29 @@ bool image_square_attacked(const uint8_t* squares, uint8_t square, int by) {
     return false;
 }
 
+// The text with its fields one blank apart: leading blanks and tabs dropped,
+// every run of blanks and tabs made one blank. Interfaces may put any white
+// space between the fields, and the reader takes them at fixed offsets.
+std::string single_spaced(const char* fen) {
+    std::string text;
+    bool in_run = true;  // leading white space is dropped
+    for (const char* p = fen; *p != '\0'; ++p) {
+        if (*p == ' ' || *p == '\t') {
+            if (!in_run) text += ' ';
+            in_run = true;
+        } else {
+            text += *p;
+            in_run = false;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 bool load_fen(const char* fen, bool refuse_king_in_check) {
     FenImage img;
-    if (!read_fen(fen, img)) return false;
+    if (!read_fen(single_spaced(fen).c_str(), img)) return false;
     // The side that has just moved cannot have left its king in check: such a
     // position would let the first move take the king and break the lists.
     for (int sq = 0; sq < 128 && refuse_king_in_check; ++sq)

@@ -12,6 +12,7 @@ std::atomic<bool> pondering{false};
 std::atomic<bool> force_mode{false};
 std::atomic<bool> quit_requested{false};
 std::atomic<bool> run_until_told{false};
+std::atomic<bool> analysis_search{false};
 std::atomic<bool> stop_commanded{false};
 
 std::thread search_thread;

@@ -22,6 +22,12 @@ extern std::atomic<bool> quit_requested;
 // by every other start. Unlike infinite_mode it is never inherited.
 extern std::atomic<bool> run_until_told;
 
+// The search was started by xboard's analyze (directly, or again after a
+// move or setboard during the analysis). Cleared by every other start. Only
+// such a search, in xboard mode, takes moves and setboard while it runs: a
+// UCI go infinite after xboard and uci is no analysis of the GUI's board.
+extern std::atomic<bool> analysis_search;
+
 // A command has stopped the running search through stop_search. Cleared by
 // start_search; a search that waits after its deepening (see search_main)
 // ends its wait on it.

@@ -99,8 +99,8 @@ void unknown_command(const std::string& line) { output_line("Unknown command: " 
 
 // An xboard analysis, from analyze until exit, while its search runs.
 bool analysis_running() {
-    return engine_busy.load(std::memory_order_acquire) && infinite_mode.load() &&
-           xboard_mode.load();
+    return engine_busy.load(std::memory_order_acquire) && analysis_search.load() &&
+           infinite_mode.load() && xboard_mode.load();
 }
 
 }  // namespace
@@ -125,27 +125,22 @@ void handle_line(const std::string& line) {
     }
     if (force_mode.load()) return;
     run_until_told.store(false);
+    analysis_search.store(false);
     start_search();
 }
 
-bool read_input_line(std::FILE* in, char* buffer) {
-    int stored = 0;
+bool read_input_line(std::FILE* in, std::string& line) {
+    line.clear();
     bool any = false;  // a character, the line feed included, was consumed
     while (true) {
         const int c = std::fgetc(in);
         if (c == EOF) break;
         any = true;
         if (c == '\n') break;
-        if (stored == LINE_BUFFER_SIZE - 1) {
-            // The line is longer than the buffer: this character starts the
-            // next piece.
-            std::ungetc(c, in);
-            break;
-        }
-        buffer[stored++] = char(c);
-        // A line of exactly LINE_BUFFER_SIZE - 1 characters is read whole:
-        // the loop goes round once more to take its line feed.
+        line += char(c);
     }
-    buffer[stored] = '\0';
+    // The text ends at a NUL, as the handlers read it.
+    const size_t nul = line.find('\0');
+    if (nul != std::string::npos) line.erase(nul);
     return any;
 }

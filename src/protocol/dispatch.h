@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-constexpr int LINE_BUFFER_SIZE = 16384;
 constexpr int COMMAND_COUNT = 44;
 // Space, semicolon, comma, tab, carriage return, line feed.
 extern const char TOKEN_DELIMITERS[];
@@ -32,9 +31,9 @@ bool looks_like_move(std::string line);
 // "Unknown command: ", "Illegal move", or plays the move and starts a search.
 void handle_line(const std::string& line);
 
-// Reads one input line into buffer (LINE_BUFFER_SIZE characters): up to the
-// next line feed, which is consumed and not stored, and at most
-// LINE_BUFFER_SIZE - 1 characters; the rest of a longer line is left for the
-// following reads. A last line without a line feed is a line too. False,
-// with buffer empty, once the input has ended (or fails) before any character.
-bool read_input_line(std::FILE* in, char* buffer);
+// Reads one whole input line, whatever its length, into line: the
+// characters up to the next line feed, which is consumed and not stored; a
+// NUL ends the text early. A last line without a line feed is a line too.
+// False, with line empty, once the input has ended (or fails) before any
+// character.
+bool read_input_line(std::FILE* in, std::string& line);

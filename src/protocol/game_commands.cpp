@@ -18,6 +18,7 @@ void cmd_go(std::string args) {
     if (busy()) return;
     // Only a go with the word infinite runs until told otherwise.
     run_until_told.store(false);
+    analysis_search.store(false);
     if (uci_mode.load()) {
         parse_go_params(args);
     } else {
@@ -31,6 +32,7 @@ void cmd_analyze(std::string) {
     force_mode.store(false);
     infinite_mode.store(true);
     run_until_told.store(true);
+    analysis_search.store(true);
     start_search();
 }
 

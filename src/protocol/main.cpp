@@ -13,7 +13,7 @@ int main() {
     new_game();
     set_default_limits();
 
-    static char line[LINE_BUFFER_SIZE];
+    std::string line;
     while (true) {
         if (quit_requested.load()) {
             if (engine_busy.load(std::memory_order_acquire) || search_thread.joinable())
@@ -26,8 +26,7 @@ int main() {
             cmd_quit("");
             continue;
         }
-        const std::string text(line);
-        if (dispatch_command(text)) continue;
-        handle_line(text);
+        if (dispatch_command(line)) continue;
+        handle_line(line);
     }
 }

@@ -23,21 +23,19 @@ std::string strip_blanks(const std::string& text) {
     return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-bool only_delimiters(const std::string& text) {
-    return text.find_first_not_of(TOKEN_DELIMITERS) == std::string::npos;
-}
-
-// The words of a text, split as split_word splits them.
-std::vector<std::string> words_of(std::string text) {
+// The words of a text, split as split_word splits them one after another,
+// in one pass: a move list may be as long as the line that carries it.
+std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
-    while (!only_delimiters(text)) {
-        std::string word;
-        std::string rest;
-        split_word(text, word, rest);
-        words.push_back(word);
-        text = rest;
+    size_t at = 0;
+    while (true) {
+        const size_t start = text.find_first_not_of(TOKEN_DELIMITERS, at);
+        if (start == std::string::npos) return words;
+        size_t end = text.find_first_of(TOKEN_DELIMITERS, start);
+        if (end == std::string::npos) end = text.size();
+        words.push_back(text.substr(start, end - start));
+        at = end;
     }
-    return words;
 }
 
 bool takes_value(const std::string& word) {
@@ -118,13 +116,8 @@ void cmd_position(std::string args) {
 void cmd_ponderhit(std::string) { on_ponderhit(); }
 
 void play_move_list(std::string moves) {
-    while (!only_delimiters(moves)) {
-        std::string word;
-        std::string rest;
-        split_word(moves, word, rest);
+    for (const std::string& word : words_of(moves))
         if (!play_move_text(word.c_str())) return;
-        moves = rest;
-    }
 }
 
 void parse_go_params(std::string args) {

@@ -104,7 +104,7 @@ void cmd_setboard(std::string args) {
     // Any other running search keeps its position.
     bool stopped_analysis = false;
     if (busy()) {
-        if (!(infinite_mode.load() && xboard_mode.load())) return;
+        if (!(analysis_search.load() && infinite_mode.load() && xboard_mode.load())) return;
         stop_search();
         stopped_analysis = true;
     }

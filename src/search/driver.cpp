@@ -131,7 +131,14 @@ int16_t root_search(uint32_t depth, int16_t alpha, int16_t beta) {
                     root_stable = 0;
                     show_fail_high(move, v);
                     const int16_t w = int16_t(-search(d - 1, int16_t(-beta), int16_t(-alpha), 0));
-                    if (!stop_requested.load()) v = w;
+                    if (!stop_requested.load()) {
+                        v = w;
+                    } else {
+                        // Stopped: the move keeps its provisional score, but
+                        // row 1 may still hold the line of another root
+                        // move's subtree, so the move stands alone.
+                        pv_table[1].length = 0;
+                    }
                 }
             } else {
                 v = int16_t(-search(d - 1, int16_t(-beta), int16_t(-alpha), 0));

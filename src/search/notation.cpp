@@ -4,6 +4,7 @@
 #include "position/board.h"
 #include "position/make_move.h"
 #include "protocol/control.h"
+#include "search/picker.h"
 #include "search/tables.h"
 
 namespace {
@@ -100,8 +101,13 @@ void print_pv(int row, std::string& line) {
     if (n <= 0) return;
 
     const bool coordinates = uci_mode.load(std::memory_order_relaxed);
+    int made = 0;
     for (int i = 0; i < n; ++i) {
         const Move m = pv.moves[i];
+        // A line ends at its first move that is not legal where it stands:
+        // the row may hold the tail of an older line whose moves name the
+        // men of another position, and nothing unchecked is made.
+        if (!is_legal_move(m)) break;
         if (coordinates) {
             char text[6];
             move_to_coord(m, uint8_t(side_to_move), text);
@@ -113,6 +119,7 @@ void print_pv(int row, std::string& line) {
         // Made so that the next move's man is found where it stands then;
         // no evaluation update, since nothing is evaluated below.
         make_move(m);
+        ++made;
     }
-    for (int i = n - 1; i >= 0; --i) unmake_move(pv.moves[i]);
+    for (int i = made - 1; i >= 0; --i) unmake_move(pv.moves[i]);
 }

@@ -194,3 +194,21 @@ void generate_root_moves(bool in_check) {
     }
     pv_table[0].moves[0] = root_moves[0];
 }
+
+bool is_legal_move(Move move) {
+    Move list[MAX_MOVES];
+    const int count = generate_moves(list, GEN_NO_ORDER, nullptr);
+    for (int i = 0; i < count; ++i) {
+        if (!same_move(list[i], move)) continue;
+        const bool in_check = square_attacked(king_square(side_to_move), side_to_move ^ 1);
+        // Taking the move back restores the score halves from this record.
+        PlyState& rec = current_record();
+        rec.saved_mg = mg_score;
+        rec.saved_eg = eg_score;
+        make_move(list[i]);
+        const bool legal = move_was_legal(list[i], in_check);
+        unmake_move(list[i]);
+        return legal;
+    }
+    return false;
+}

@@ -3,8 +3,10 @@
 #include <sstream>
 #include <string>
 
+#include "eval/material.h"
 #include "position/attacks.h"
 #include "position/board.h"
+#include "position/make_move.h"
 #include "protocol/control.h"
 #include "search/driver.h"
 #include "search/game.h"
@@ -37,6 +39,18 @@ void reset_search_statistics() {
 }
 
 namespace {
+
+// Whether the reply is legal once the best move (a legal root move) is
+// made: the row's second move may come from an older line.
+bool ponder_is_legal(Move best, Move reply) {
+    PlyState& rec = current_record();
+    rec.saved_mg = mg_score;
+    rec.saved_eg = eg_score;
+    make_move(best);
+    const bool legal = is_legal_move(reply);
+    unmake_move(best);
+    return legal;
+}
 
 // What the first step of the report hands to the second: the modes as they
 // were, the texts and, in console mode, the finished statistics lines. A
@@ -121,7 +135,8 @@ void play_result_move() {
     if (p.uci) {
         // The reply's man is found in its own list before the best move is
         // made, on the square it still has after it.
-        if (p.have_move && !infinite_mode.load() && row.length > 1)
+        if (p.have_move && !infinite_mode.load() && row.length > 1 &&
+            ponder_is_legal(best, row.moves[1]))
             move_to_coord(row.moves[1], uint8_t(side_to_move ^ 1), p.ponder);
     } else if (p.have_move) {
         p.refused = !play_move_text(p.best);

@@ -81,18 +81,40 @@ TEST(ConsoleSession, BlankLinesAndIgnoredWordsAreSilent) {
     EXPECT_EQ(engine.read_line(), "readyok");
 }
 
-TEST(ConsoleSession, LongLinesAreReadInPieces) {
-    EngineProcess engine;
-    // 16383 characters are one line; one more starts a second piece.
-    const std::string whole(16383, 'x');
-    engine.write_line(whole);
-    EXPECT_EQ(engine.read_line(), "Unknown command: " + whole);
-    engine.write_line(whole + "y");
-    EXPECT_EQ(engine.read_line(), "Unknown command: " + whole);
-    EXPECT_EQ(engine.read_line(), "Unknown command: y");
-    // A piece can be a command: the tail of a long line is dispatched.
-    engine.write_line(std::string(16383, ' ') + "isready");
-    EXPECT_EQ(engine.read_line(), "readyok");
+// A line is one command whatever its length; nothing of its tail runs as a
+// command of its own. Each case is the line and the one answer it gets
+// (none when empty); fen then shows where the game stands.
+TEST(ConsoleSession, LongLinesAreOneCommandEach) {
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    std::string shuffle = "position startpos moves";
+    for (int i = 0; i < 1000; ++i) shuffle += " g1f3 g8f6 f3g1 f6g8";  // 4,000 plies
+    const std::string x16384(16384, 'x');
+    const std::string x40000(40000, 'x');
+    const struct {
+        std::string line;
+        std::string answer;
+        std::string fen;
+    } cases[] = {
+        {x16384, "Unknown command: " + x16384, start},
+        {x40000, "Unknown command: " + x40000, start},
+        {"fen" + std::string(20000, ' ') + "now", start, start},
+        // The far word is part of the position command, not a typed move.
+        {"position startpos" + std::string(16366, ' ') + "e2e4", "", start},
+        {shuffle, "", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 4000 2001"},
+    };
+    for (const auto& c : cases) {
+        EngineProcess engine;
+        engine.write_line("force");
+        engine.write_line(c.line);
+        engine.write_line("fen");
+        bool ready = false;
+        std::vector<std::string> expected;
+        if (!c.answer.empty()) expected.push_back(c.answer);
+        expected.push_back(c.fen);
+        expected.push_back("readyok");
+        EXPECT_EQ(lines_until_ready(engine, &ready), expected) << c.line.substr(0, 40);
+        EXPECT_TRUE(ready);
+    }
 }
 
 TEST(ConsoleSession, TypedMoveStartsASearchUnlessForced) {

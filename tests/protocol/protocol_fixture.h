@@ -24,6 +24,7 @@ class ProtocolTest : public ::testing::Test {
         pondering = false;
         force_mode = false;
         run_until_told = false;
+        analysis_search = false;
         new_game();
         set_default_limits();
         lines.clear();

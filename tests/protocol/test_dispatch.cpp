@@ -189,38 +189,44 @@ class LineReader {
     }
     ~LineReader() { std::fclose(file_); }
     // The next line, or "(end)" once the input has ended.
-    std::string next() {
-        return read_input_line(file_, buffer_) ? std::string(buffer_) : std::string("(end)");
-    }
+    std::string next() { return read_input_line(file_, line_) ? line_ : std::string("(end)"); }
 
   private:
     std::FILE* file_;
-    char buffer_[LINE_BUFFER_SIZE];
+    std::string line_;
 };
 
-TEST(ReadInputLine, LinesPiecesAndTheEnd) {
-    const std::string full(LINE_BUFFER_SIZE - 1, 'a');
-    LineReader reader("one\n\ntwo words\r\n" + full + "\n" + full + "bc\n" + full + "last");
+TEST(ReadInputLine, LinesAndTheEnd) {
+    LineReader reader("one\n\ntwo words\r\nlast");
     EXPECT_EQ(reader.next(), "one");
     EXPECT_EQ(reader.next(), "");
     EXPECT_EQ(reader.next(), "two words\r");
-    EXPECT_EQ(reader.next(), full);  // 16383 characters: read whole
-    EXPECT_EQ(reader.next(), full);  // longer: handled in pieces
-    EXPECT_EQ(reader.next(), "bc");
-    EXPECT_EQ(reader.next(), full);
     EXPECT_EQ(reader.next(), "last");  // no line feed at the end
     EXPECT_EQ(reader.next(), "(end)");
     EXPECT_EQ(reader.next(), "(end)");
-}
-
-TEST(ReadInputLine, LongLineEndingAtTheBufferEdge) {
-    const std::string full(LINE_BUFFER_SIZE - 1, 'z');
-    LineReader reader(full + full + "\n");
-    EXPECT_EQ(reader.next(), full);
-    EXPECT_EQ(reader.next(), full);
-    EXPECT_EQ(reader.next(), "(end)");
     LineReader empty("");
     EXPECT_EQ(empty.next(), "(end)");
+}
+
+// A line is one line whatever its length: nothing of it is left over for
+// the next read.
+TEST(ReadInputLine, LongLinesAreReadWhole) {
+    for (const size_t length : {16383u, 16384u, 40000u, 1000000u}) {
+        const std::string a(length, 'a');
+        const std::string b(length - 1, 'b');
+        LineReader reader(a + "\n" + b + "c\n" + a);
+        EXPECT_EQ(reader.next(), a) << length;
+        EXPECT_EQ(reader.next(), b + "c") << length;
+        EXPECT_EQ(reader.next(), a) << length;  // the last, without a line feed
+        EXPECT_EQ(reader.next(), "(end)") << length;
+    }
+}
+
+// The handlers read the text up to a NUL byte; the reader ends it there.
+TEST(ReadInputLine, TextEndsAtANul) {
+    LineReader reader(std::string("isready\0junk\nnext\n", 19));
+    EXPECT_EQ(reader.next(), "isready");
+    EXPECT_EQ(reader.next(), "next");
 }
 
 }  // namespace
