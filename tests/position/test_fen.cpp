@@ -1,6 +1,7 @@
 // The FEN reader: accepted and refused texts, and the position a refusal leaves.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -83,6 +84,49 @@ TEST(Fen, FieldsAsRead) {
         EXPECT_EQ(ply_record(0).ep_file, c.ep_file);
         EXPECT_EQ(halfmove_clock, c.clock);
         EXPECT_EQ(position_inconsistency(true), "");
+    }
+}
+
+// Interfaces may put any run of blanks and tabs between the fields: the
+// text reads as the same text with single blanks would.
+TEST(Fen, FieldsApartByAnyWhiteSpace) {
+    const struct {
+        const char* spaced;
+        const char* single;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K2R  b  -  -  0  1", "4k3/8/8/8/8/8/8/4K2R b - - 0 1"},
+        {"4k3/8/8/8/8/8/8/4K2R\tb\t-\t-\t0\t1", "4k3/8/8/8/8/8/8/4K2R b - - 0 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R \t b \t Kq   -   7   9", "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 7 9"},
+        {"\t  4k3/8/8/3pP3/8/8/8/4K3 w\t\t-  d6\t 12 40", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 12 40"},
+        // The castling field ended by a tab, and a moves part after the clock.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq\t", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq "},
+        {"4k3/8/8/8/8/8/8/4K2R b - -  \t3 1  moves e8d7",
+         "4k3/8/8/8/8/8/8/4K2R b - - 3 1 moves e8d7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.single);
+        ASSERT_TRUE(setup_fen(c.single));
+        uint8_t board_single[137];
+        std::memcpy(board_single, board, sizeof(board));
+        const uint64_t key = hash_key;
+        const int side = side_to_move, clock = halfmove_clock;
+        const PlyState root = ply_record(0);
+
+        setup_start_position();
+        ASSERT_TRUE(setup_fen(c.spaced));
+        EXPECT_EQ(0, std::memcmp(board_single, board, sizeof(board)));
+        EXPECT_EQ(side_to_move, side);
+        EXPECT_EQ(ply_record(0).castling, root.castling);
+        EXPECT_EQ(ply_record(0).ep_file, root.ep_file);
+        EXPECT_EQ(halfmove_clock, clock);
+        EXPECT_EQ(hash_key, key);
+        EXPECT_EQ(position_inconsistency(true), "");
+    }
+    // Runs of white space do not make a cut-short text whole.
+    for (const char* fen :
+         {"4k3/8/8/8/8/8/8/4K3 \t w", "4k3/8/8/8/8/8/8/4K3\t\tw\t\tKQkq", "\t\t"}) {
+        SCOPED_TRACE(fen);
+        EXPECT_FALSE(load_fen(fen));
     }
 }
 

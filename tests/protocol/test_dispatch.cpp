@@ -173,11 +173,28 @@ TEST_F(LineTest, RefusedLines) {
     EXPECT_EQ(position_fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 }
 
+// Only an analysis that xboard's analyze started takes moves while it runs;
+// a UCI go infinite after xboard and uci (both modes on) is no analysis.
 TEST_F(LineTest, NoMoveWhileASearchRuns) {
-    engine_busy = true;  // as while a timed search runs
-    handle_line("e2e4");
-    EXPECT_EQ(take_lines(), std::vector<std::string>{"Unknown command: e2e4"});
-    EXPECT_EQ(game_ply, 0);
+    const struct {
+        const char* what;
+        bool xboard, uci, infinite;
+    } cases[] = {
+        {"timed search", false, false, false},
+        {"xboard search", true, false, false},
+        {"uci go infinite after xboard", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xboard_mode = c.xboard;
+        uci_mode = c.uci;
+        infinite_mode = c.infinite;
+        analysis_search = false;
+        engine_busy = true;
+        handle_line("e2e4");
+        EXPECT_EQ(take_lines(), std::vector<std::string>{"Unknown command: e2e4"});
+        EXPECT_EQ(game_ply, 0);
+    }
 }
 
 // The reader over a file holding the given input.

@@ -148,4 +148,39 @@ TEST_F(Notation, SecondMoveOfOneManStartsWhereTheFirstEnded) {
     EXPECT_EQ(printed(false), "Nf3 Nf6 Ng5 ");
 }
 
+// A row may hold the tail of an older line whose moves name the men of
+// another position: the printed line ends at its first move that is not
+// legal where it stands, and the position is left as it was.
+TEST_F(Notation, LineEndsAtItsFirstIllegalMove) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, uint8_t>> moves;  // origins as at the root
+        const char* coord;
+        const char* san;
+    };
+    const Case cases[] = {
+        // The knight's slot, read in Black's list after e2e4, is no man that
+        // can reach f3.
+        {"second move", {{"e2e4", 0}, {"g1f3", 0}, {"e7e5", 0}}, "e2e4 ", "e4 "},
+        {"third move", {{"e2e4", 0}, {"e7e5", 0}, {"g8f6", 0}}, "e2e4 e7e5 ", "e4 e5 "},
+        // A white pawn moving back, as an old line's e2e4 read one ply on.
+        {"pawn back", {{"e2e4", 0}, {"e7e5", 0}, {"e2e4", 0}}, "e2e4 e7e5 ", "e4 e5 "},
+        {"first move", {{"e7e5", 0}, {"e2e4", 0}}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setup_start_position();
+        PvRow& row = pv_table[0];
+        row.length = 0;
+        for (const auto& [text, flags] : c.moves) row.moves[row.length++] = hand_move(text, flags);
+        save_score_halves();
+        const PositionSnapshot before;
+        EXPECT_EQ(printed(true), c.coord);
+        EXPECT_EQ(before.differences(), "");
+        EXPECT_EQ(printed(false), c.san);
+        EXPECT_EQ(before.differences(), "");
+        EXPECT_EQ(position_inconsistency(true), "");
+    }
+}
+
 }  // namespace

@@ -77,6 +77,10 @@ TEST_F(Report, UciBestmoveAndPonder) {
          {{"c7c5", 0}, {"g1f3", 0}},
          false,
          "bestmove c7c5 ponder g1f3"},
+        // A reply left over from an older line: the knight's slot read in
+        // Black's list names no man that can reach f3.
+        {"illegal reply", kStart, {{"e2e4", 0}, {"g1f3", 0}}, false, "bestmove e2e4"},
+        {"reply of the wrong side", kStart, {{"e2e4", 0}, {"d2d4", 0}}, false, "bestmove e2e4"},
     };
     set_modes(true, false);
     for (const Case& c : cases) {
