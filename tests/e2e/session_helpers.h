@@ -38,3 +38,14 @@ inline std::vector<std::string> lines_until_ready(EngineProcess& engine, bool* r
     engine.write_line("isready");
     return engine.collect_until("readyok", ready);
 }
+
+// The answer to `fen`; lines that come before it (key lines, thinking lines
+// of a search stopped just before) hold no '/'.
+inline std::string fen_of(EngineProcess& engine) {
+    engine.write_line("fen");
+    for (;;) {
+        const auto line = engine.read_line();
+        if (!line) return "(no answer)";
+        if (line->find('/') != std::string::npos) return *line;
+    }
+}

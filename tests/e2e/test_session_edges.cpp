@@ -10,16 +10,6 @@ namespace {
 
 const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// The answer to `fen`, past the lines (key lines, thinking lines) before it.
-std::string fen_of(EngineProcess& engine) {
-    engine.write_line("fen");
-    for (;;) {
-        const auto line = engine.read_line();
-        if (!line) return "(no answer)";
-        if (line->find('/') != std::string::npos) return *line;
-    }
-}
-
 // The side-to-move field of a FEN text.
 char side_of(const std::string& fen) {
     const size_t blank = fen.find(' ');

@@ -25,17 +25,6 @@ bool wait_for_thinking(EngineProcess& engine) {
     return false;
 }
 
-// The answer to `fen`; thinking lines that a search stopped just before
-// may still stand ahead of it (they hold no '/').
-std::string fen_of(EngineProcess& engine) {
-    engine.write_line("fen");
-    for (;;) {
-        const auto line = engine.read_line();
-        if (!line) return "(no answer)";
-        if (line->find('/') != std::string::npos) return *line;
-    }
-}
-
 TEST(XboardSession, BuildDateAndFeatureLines) {
     EngineProcess engine;
     engine.write_line("xboard");

@@ -97,6 +97,8 @@ TEST_F(Notation, EmptyRowPrintsNothing) {
     EXPECT_EQ(printed(false), "");
 }
 
+const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 // Each move's man is found where it stands after the moves before it, and
 // the whole line is taken back afterwards.
 TEST_F(Notation, LinesArePlayedAndTakenBack) {
@@ -107,7 +109,7 @@ TEST_F(Notation, LinesArePlayedAndTakenBack) {
         const char* san;
     };
     const Case cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        {kStartFen,
          {{"e2e4", 0}, {"e7e5", 0}, {"g1f3", 0}, {"b8c6", 0}},
          "e2e4 e7e5 g1f3 b8c6 ",
          "e4 e5 Nf3 Nc6 "},
@@ -118,6 +120,14 @@ TEST_F(Notation, LinesArePlayedAndTakenBack) {
           {"e8c8", MOVE_CASTLE_QUEEN}},
          "d5e6 d7e6 e1g1 e8c8 ",
          "dxe6 dxe6 OO OOO "},
+        // A row may hold the tail of an older line whose moves name the men
+        // of another position: the line ends at its first move that is not
+        // legal where it stands. Here the knight's slot, read in Black's
+        // list, names no man that reaches f3; then a white pawn moving back.
+        {kStartFen, {{"e2e4", 0}, {"g1f3", 0}, {"e7e5", 0}}, "e2e4 ", "e4 "},
+        {kStartFen, {{"e2e4", 0}, {"e7e5", 0}, {"g8f6", 0}}, "e2e4 e7e5 ", "e4 e5 "},
+        {kStartFen, {{"e2e4", 0}, {"e7e5", 0}, {"e2e4", 0}}, "e2e4 e7e5 ", "e4 e5 "},
+        {kStartFen, {{"e7e5", 0}, {"e2e4", 0}}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -146,41 +156,6 @@ TEST_F(Notation, SecondMoveOfOneManStartsWhereTheFirstEnded) {
     save_score_halves();
     EXPECT_EQ(printed(true), "g1f3 g8f6 f3g5 ");
     EXPECT_EQ(printed(false), "Nf3 Nf6 Ng5 ");
-}
-
-// A row may hold the tail of an older line whose moves name the men of
-// another position: the printed line ends at its first move that is not
-// legal where it stands, and the position is left as it was.
-TEST_F(Notation, LineEndsAtItsFirstIllegalMove) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<const char*, uint8_t>> moves;  // origins as at the root
-        const char* coord;
-        const char* san;
-    };
-    const Case cases[] = {
-        // The knight's slot, read in Black's list after e2e4, is no man that
-        // can reach f3.
-        {"second move", {{"e2e4", 0}, {"g1f3", 0}, {"e7e5", 0}}, "e2e4 ", "e4 "},
-        {"third move", {{"e2e4", 0}, {"e7e5", 0}, {"g8f6", 0}}, "e2e4 e7e5 ", "e4 e5 "},
-        // A white pawn moving back, as an old line's e2e4 read one ply on.
-        {"pawn back", {{"e2e4", 0}, {"e7e5", 0}, {"e2e4", 0}}, "e2e4 e7e5 ", "e4 e5 "},
-        {"first move", {{"e7e5", 0}, {"e2e4", 0}}, "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        setup_start_position();
-        PvRow& row = pv_table[0];
-        row.length = 0;
-        for (const auto& [text, flags] : c.moves) row.moves[row.length++] = hand_move(text, flags);
-        save_score_halves();
-        const PositionSnapshot before;
-        EXPECT_EQ(printed(true), c.coord);
-        EXPECT_EQ(before.differences(), "");
-        EXPECT_EQ(printed(false), c.san);
-        EXPECT_EQ(before.differences(), "");
-        EXPECT_EQ(position_inconsistency(true), "");
-    }
 }
 
 }  // namespace
