@@ -1,11 +1,11 @@
 // The FEN reader: accepted and refused texts, and the position a refusal leaves.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "position/fen.h"
+#include "search/search_test_util.h"
 #include "test_support.h"
 
 namespace {
@@ -106,20 +106,11 @@ TEST(Fen, FieldsApartByAnyWhiteSpace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.single);
         ASSERT_TRUE(setup_fen(c.single));
-        uint8_t board_single[137];
-        std::memcpy(board_single, board, sizeof(board));
-        const uint64_t key = hash_key;
-        const int side = side_to_move, clock = halfmove_clock;
-        const PlyState root = ply_record(0);
+        const PositionSnapshot single;
 
         setup_start_position();
         ASSERT_TRUE(setup_fen(c.spaced));
-        EXPECT_EQ(0, std::memcmp(board_single, board, sizeof(board)));
-        EXPECT_EQ(side_to_move, side);
-        EXPECT_EQ(ply_record(0).castling, root.castling);
-        EXPECT_EQ(ply_record(0).ep_file, root.ep_file);
-        EXPECT_EQ(halfmove_clock, clock);
-        EXPECT_EQ(hash_key, key);
+        EXPECT_EQ(single.differences(), "");
         EXPECT_EQ(position_inconsistency(true), "");
     }
     // Runs of white space do not make a cut-short text whole.
