@@ -18,6 +18,11 @@ std::atomic<bool> stop_commanded{false};
 std::thread search_thread;
 bool search_start_disabled = false;
 
+bool analysis_running() {
+    return engine_busy.load(std::memory_order_acquire) && analysis_search.load() &&
+           infinite_mode.load() && xboard_mode.load();
+}
+
 void start_search() {
     if (search_start_disabled) return;
     // The caller has made sure that a search held here has ended or is

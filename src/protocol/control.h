@@ -28,6 +28,10 @@ extern std::atomic<bool> run_until_told;
 // UCI go infinite after xboard and uci is no analysis of the GUI's board.
 extern std::atomic<bool> analysis_search;
 
+// An xboard analysis, from analyze until exit, while its search runs: the
+// one search during which moves and setboard are taken.
+bool analysis_running();
+
 // A command has stopped the running search through stop_search. Cleared by
 // start_search; a search that waits after its deepening (see search_main)
 // ends its wait on it.

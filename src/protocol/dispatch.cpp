@@ -97,12 +97,6 @@ namespace {
 
 void unknown_command(const std::string& line) { output_line("Unknown command: " + line); }
 
-// An xboard analysis, from analyze until exit, while its search runs.
-bool analysis_running() {
-    return engine_busy.load(std::memory_order_acquire) && analysis_search.load() &&
-           infinite_mode.load() && xboard_mode.load();
-}
-
 }  // namespace
 
 void handle_line(const std::string& line) {

@@ -17,12 +17,6 @@ namespace {
 
 constexpr double NO_TIME_LIMIT = std::numeric_limits<double>::infinity();
 
-// The text without its leading blanks and tabs (only those two).
-std::string strip_blanks(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
 // The words of a text, split as split_word splits them one after another,
 // in one pass: a move list may be as long as the line that carries it.
 std::vector<std::string> words_of(const std::string& text) {
@@ -96,10 +90,9 @@ void cmd_position(std::string args) {
     std::string rest;
     split_word(args, first, rest);
     if (first == "fen") {
-        // The reader takes its fields from the whole rest of the line and
-        // ignores the moves part after them.
-        const std::string fen = strip_blanks(rest);
-        if (fen.empty() || !set_position_fen(fen.c_str())) {
+        // The reader drops the white space before the text, takes its fields
+        // from the whole rest of the line and ignores the moves part after them.
+        if (!set_position_fen(rest.c_str())) {
             output_line("Illegal position");
             return;
         }
@@ -108,8 +101,7 @@ void cmd_position(std::string args) {
     }
     const size_t at = rest.find("moves");
     if (at == std::string::npos) return;
-    const std::string list = strip_blanks(rest.substr(at + 5));
-    if (!list.empty()) play_move_list(list);
+    play_move_list(rest.substr(at + 5));
 }
 
 // on_ponderhit also wakes a ponder search that waits for it.

@@ -104,13 +104,12 @@ void cmd_setboard(std::string args) {
     // Any other running search keeps its position.
     bool stopped_analysis = false;
     if (busy()) {
-        if (!(analysis_search.load() && infinite_mode.load() && xboard_mode.load())) return;
+        if (!analysis_running()) return;
         stop_search();
         stopped_analysis = true;
     }
-    const size_t start = args.find_first_not_of(" \t");
-    const std::string fen = start == std::string::npos ? std::string() : args.substr(start);
-    if (fen.empty() || !set_position_fen(fen.c_str())) {
+    // The reader drops the white space before the text.
+    if (!set_position_fen(args.c_str())) {
         output_line("Illegal position");
         // A refused text leaves the position as it was; an analysis
         // stopped for it goes on with that position.
